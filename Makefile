@@ -1,0 +1,34 @@
+# Plenko: `make run` builds and starts the application, `make test` builds and runs every test
+# (once plainly, once under AddressSanitizer and UndefinedBehaviorSanitizer).
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?=
+
+.PHONY: all deps build run test test-plain test-sanitized bench clean
+
+all: build
+
+deps:
+	@./scripts/install-packages
+
+build: deps
+	cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+	cmake --build build -j $(JOBS)
+
+run: build
+	./build/plenko
+
+test-plain: build
+	cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+test-sanitized: deps
+	cmake -S . -B build/sanitized -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPLENKO_SANITIZE=ON -DPLENKO_BENCHMARKS=OFF $(CMAKE_FLAGS)
+	cmake --build build/sanitized -j $(JOBS)
+	cd build/sanitized && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+test: test-plain test-sanitized
+
+bench: build
+	@for b in build/bench/bench_*; do echo "== $$b"; "$$b"; done
+
+clean:
+	rm -rf build

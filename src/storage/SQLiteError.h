@@ -1,0 +1,27 @@
+#pragma once
+
+#include "storage/Error.h"
+
+namespace plenko {
+
+// A failed SQLite call: its result code, the library's (or our) message and what we were doing.
+class SQLiteError : public Error {
+public:
+    SQLiteError(int code, QString message, QString context)
+        : code(code)
+        , message(std::move(message))
+        , context(std::move(context))
+    {
+    }
+
+    QString description() const override
+    {
+        return QStringLiteral("SQLite error %1 (%2) while %3").arg(QString::number(code), message, context);
+    }
+
+    int code;
+    QString message;
+    QString context;
+};
+
+} // namespace plenko

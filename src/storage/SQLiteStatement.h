@@ -1,0 +1,58 @@
+#pragma once
+
+#include "storage/SQLiteValue.h"
+#include "storage/Timestamp.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+struct sqlite3_stmt;
+
+namespace plenko {
+
+class SQLiteConnection;
+
+// One prepared statement, finalized when it goes; it keeps its connection open meanwhile.
+class SQLiteStatement {
+public:
+    // Prepares the first statement of the text; throws SQLiteError (code 0 when it holds none).
+    SQLiteStatement(SQLiteConnection& connection, const QString& sql);
+    ~SQLiteStatement();
+    SQLiteStatement(const SQLiteStatement&) = delete;
+    SQLiteStatement& operator=(const SQLiteStatement&) = delete;
+
+    sqlite3_stmt* handle() const { return stmt; }
+    const QString& sql() const { return text; }
+
+    // Binds to parameters 1, 2, 3, … in order; the count must match the statement's parameters.
+    void bind(const QList<SQLiteValue>& values);
+    // True when a row is ready, false when done.
+    bool step();
+    // Reset and clear the bindings, for a statement used for several rows.
+    void resetForReuse();
+
+    // Column reads by the storage conventions.
+    std::optional<QByteArray> columnData(int index) const;
+    QString requiredText(int index) const;
+    std::optional<QString> optionalText(int index) const;
+    qint64 integer(int index) const;
+    std::optional<qint64> optionalInteger(int index) const;
+    bool flag(int index) const;
+    double real(int index) const;
+    Timestamp date(int index) const;
+    std::optional<Timestamp> optionalDate(int index) const;
+    bool isNull(int index) const;
+
+private:
+    [[noreturn]] void fail(int code, const QString& context) const;
+
+    sqlite3_stmt* stmt = nullptr;
+    QString text;
+    std::shared_ptr<SQLiteConnection> connection;
+};
+
+} // namespace plenko
