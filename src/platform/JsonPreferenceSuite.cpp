@@ -25,13 +25,13 @@ QJsonValue encode(const PreferenceValue& value)
         [](const auto& v) -> QJsonValue {
             using T = std::decay_t<decltype(v)>;
             if constexpr (std::is_same_v<T, bool>)
-                return QJsonObject { { QStringLiteral("bool"), v } };
+                return QJsonObject {{QStringLiteral("bool"), v}};
             else if constexpr (std::is_same_v<T, qint64>)
-                return QJsonObject { { QStringLiteral("integer"), QString::number(v) } };
+                return QJsonObject {{QStringLiteral("integer"), QString::number(v)}};
             else if constexpr (std::is_same_v<T, double>)
-                return QJsonObject { { QStringLiteral("real"), v } };
+                return QJsonObject {{QStringLiteral("real"), v}};
             else
-                return QJsonObject { { QStringLiteral("text"), v } };
+                return QJsonObject {{QStringLiteral("text"), v}};
         },
         value);
 }
@@ -69,9 +69,9 @@ JsonPreferenceSuite::FileStamp JsonPreferenceSuite::currentStamp() const
     struct stat info { };
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
         return {};
-    return FileStamp { true, static_cast<qint64>(info.st_size),
+    return FileStamp {true, static_cast<qint64>(info.st_size),
         static_cast<qint64>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
-        static_cast<quint64>(info.st_ino) };
+        static_cast<quint64>(info.st_ino)};
 }
 
 void JsonPreferenceSuite::refresh() const

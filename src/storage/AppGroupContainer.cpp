@@ -17,8 +17,8 @@ namespace plenko {
 
 AppGroupPlatform AppGroupPlatform::system()
 {
-    return AppGroupPlatform { std::make_shared<BundledInfoDictionary>(), std::make_shared<ProcessEnvironment>(),
-        std::make_shared<XdgGroupContainerLocator>(), std::make_shared<SystemUserDatabase>() };
+    return AppGroupPlatform {std::make_shared<BundledInfoDictionary>(), std::make_shared<ProcessEnvironment>(),
+        std::make_shared<XdgGroupContainerLocator>(), std::make_shared<SystemUserDatabase>()};
 }
 
 bool AppGroupContainer::isUsableIdentifier(const QString& candidate)
@@ -53,10 +53,10 @@ AppGroupContainer AppGroupContainer::resolve(const AppGroupPlatform& platform)
 {
     const QString identifier = configuredIdentifier(platform);
     if (const auto path = platform.locator->containerPath(identifier))
-        return AppGroupContainer { identifier, QUrl::fromLocalFile(*path), Route::entitlement };
+        return AppGroupContainer {identifier, QUrl::fromLocalFile(*path), Route::entitlement};
     const QDir home(realHomeDirectory(platform).toLocalFile());
     const QString fallback = home.filePath(QStringLiteral("Library/Group Containers/") + identifier);
-    return AppGroupContainer { identifier, QUrl::fromLocalFile(fallback), Route::homeDirectoryFallback };
+    return AppGroupContainer {identifier, QUrl::fromLocalFile(fallback), Route::homeDirectoryFallback};
 }
 
 void AppGroupContainer::ensureDirectory() const

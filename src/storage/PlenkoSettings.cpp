@@ -9,7 +9,7 @@ std::optional<PlenkoSettings> PlenkoSettings::open(const PreferenceSuiteProvider
     auto suite = provider.open(identifier);
     if (!suite)
         return std::nullopt;
-    return PlenkoSettings { std::move(suite) };
+    return PlenkoSettings {std::move(suite)};
 }
 
 bool PlenkoSettings::showBadgesInFinder() const

@@ -192,16 +192,16 @@ qint64 versionInTransaction(SQLiteConnection& connection)
 const QList<Schema::Migration>& Schema::migrations()
 {
     static const QList<Migration> table = {
-        { 1, QStringLiteral("initial"), initialSQL },
-        { 2, QStringLiteral("add_last_seen_file_count"),
-            QStringLiteral("ALTER TABLE cards ADD COLUMN last_seen_file_count INTEGER;") },
-        { 3, QStringLiteral("add_finder_tag"), QStringLiteral("ALTER TABLE cards ADD COLUMN finder_tag TEXT;") },
-        { 4, QStringLiteral("add_tag_color"), addTagColorSQL },
-        { 5, QStringLiteral("add_title_and_goal"),
-            QStringLiteral("ALTER TABLE cards ADD COLUMN title TEXT;\nALTER TABLE cards ADD COLUMN goal TEXT;") },
-        { 6, QStringLiteral("widen_priority"), widenPrioritySQL },
-        { 7, QStringLiteral("repair_child_references"), repairChildReferencesSQL },
-        { 8, QStringLiteral("add_focus_target_and_mood"), addFocusTargetAndMoodSQL },
+        {1, QStringLiteral("initial"), initialSQL},
+        {2, QStringLiteral("add_last_seen_file_count"),
+            QStringLiteral("ALTER TABLE cards ADD COLUMN last_seen_file_count INTEGER;")},
+        {3, QStringLiteral("add_finder_tag"), QStringLiteral("ALTER TABLE cards ADD COLUMN finder_tag TEXT;")},
+        {4, QStringLiteral("add_tag_color"), addTagColorSQL},
+        {5, QStringLiteral("add_title_and_goal"),
+            QStringLiteral("ALTER TABLE cards ADD COLUMN title TEXT;\nALTER TABLE cards ADD COLUMN goal TEXT;")},
+        {6, QStringLiteral("widen_priority"), widenPrioritySQL},
+        {7, QStringLiteral("repair_child_references"), repairChildReferencesSQL},
+        {8, QStringLiteral("add_focus_target_and_mood"), addFocusTargetAndMoodSQL},
     };
     return table;
 }
@@ -248,7 +248,7 @@ MigrationOutcome Schema::migrate(SQLiteConnection& connection, const QList<Migra
         if (didApply)
             applied.append(step.name);
     }
-    return MigrationOutcome { current, storedVersion(connection), applied };
+    return MigrationOutcome {current, storedVersion(connection), applied};
 }
 
 } // namespace plenko

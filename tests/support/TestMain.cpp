@@ -16,7 +16,7 @@ int main(int argc, char* argv[])
     }
     const QByteArray root = sandbox.path().toLocal8Bit();
     for (const char* name :
-        { "HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR" }) {
+        {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR"}) {
         const QByteArray folder = root + '/' + name;
         QDir().mkpath(QString::fromLocal8Bit(folder));
         qputenv(name, folder);

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "storage/RawValue.h"
+
+#include <array>
+
+namespace plenko {
+
+enum class Priority { now, next, today, thisWeek, later };
+
+template <> struct EnumCases<Priority> {
+    static constexpr std::array values {
+        Priority::now, Priority::next, Priority::today, Priority::thisWeek, Priority::later};
+};
+
+QString rawValue(Priority priority);
+QString title(Priority priority);
+// 0 for now to 4 for later; sorting by priority is ascending by it.
+constexpr int sortIndex(Priority priority)
+{
+    return static_cast<int>(priority);
+}
+
+} // namespace plenko
