@@ -8,7 +8,8 @@ namespace plenko {
 
 enum class CardStatus { notStarted, inProgress, waiting, complete };
 
-template <> struct EnumCases<CardStatus> {
+template <>
+struct EnumCases<CardStatus> {
     static constexpr std::array values {
         CardStatus::notStarted, CardStatus::inProgress, CardStatus::waiting, CardStatus::complete};
 };

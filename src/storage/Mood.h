@@ -8,7 +8,8 @@ namespace plenko {
 
 enum class Mood { deep, focused, ok, scattered, interrupted };
 
-template <> struct EnumCases<Mood> {
+template <>
+struct EnumCases<Mood> {
     static constexpr std::array values {Mood::deep, Mood::focused, Mood::ok, Mood::scattered, Mood::interrupted};
 };
 

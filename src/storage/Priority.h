@@ -8,7 +8,8 @@ namespace plenko {
 
 enum class Priority { now, next, today, thisWeek, later };
 
-template <> struct EnumCases<Priority> {
+template <>
+struct EnumCases<Priority> {
     static constexpr std::array values {
         Priority::now, Priority::next, Priority::today, Priority::thisWeek, Priority::later};
 };

@@ -30,7 +30,8 @@ struct TimeSession {
     bool isRunning() const { return !endedAt.has_value(); }
 };
 
-template <> struct EnumCases<TimeSession::Source> {
+template <>
+struct EnumCases<TimeSession::Source> {
     static constexpr std::array values {TimeSession::Source::manual, TimeSession::Source::automatic};
 };
 

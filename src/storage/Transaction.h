@@ -6,7 +6,8 @@ namespace plenko {
 
 // Runs body between "BEGIN IMMEDIATE" and "COMMIT". On a failure after BEGIN it rolls back, drops any
 // error of the rollback itself and passes the first error on; a failed BEGIN passes on as it is.
-template <typename Body> auto inTransaction(SQLiteConnection& connection, Body&& body) -> decltype(body())
+template <typename Body>
+auto inTransaction(SQLiteConnection& connection, Body&& body) -> decltype(body())
 {
     connection.execute(QStringLiteral("BEGIN IMMEDIATE"));
     try {

@@ -10,7 +10,8 @@
 namespace plenko::test {
 
 // Expects body to throw an exception of type E and hands it to check.
-template <typename E, typename Body> void expectThrows(Body&& body, const std::function<void(const E&)>& check = {})
+template <typename E, typename Body>
+void expectThrows(Body&& body, const std::function<void(const E&)>& check = {})
 {
     try {
         body();

@@ -1,0 +1,8 @@
+#include "platform/NotificationCenter.h"
+
+namespace plenko {
+
+NotificationCenter::~NotificationCenter() = default;
+NotificationCenter::Registration::~Registration() = default;
+
+} // namespace plenko
