@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/FileSystem.h"
+#include "platform/MountTable.h"
+
+#include <QByteArray>
+#include <QUrl>
+
+#include <optional>
+
+namespace plenko {
+
+// The platform's bookmarks: bytes that lead back to a file or folder, and the access scopes around
+// its use.
+class BookmarkService {
+public:
+    struct Target {
+        QUrl url;
+        bool isStale = false; // the bytes should be made again for url
+        // stat(2) at url as the resolution saw it, when it looked, so that a check made right after
+        // need not look again.
+        std::optional<StatResult> seen;
+
+        bool operator==(const Target&) const = default;
+    };
+
+    virtual ~BookmarkService() = default;
+
+    // Throws PlatformError.
+    virtual QByteArray create(const QUrl& url) const = 0;
+    // A view of the mounted volumes to resolve a run of bookmarks against.
+    virtual MountSnapshot mountSnapshot() const = 0;
+    // Throws PlatformError.
+    virtual Target resolve(const QByteArray& bytes, MountSnapshot& mounts) const = 0;
+    // Whether the scope was started; a started scope is stopped once, on the same URL.
+    virtual bool startAccess(const QUrl& url) = 0;
+    virtual void stopAccess(const QUrl& url) = 0;
+};
+
+} // namespace plenko

@@ -1,0 +1,109 @@
+#include "platform/FileSystem.h"
+
+#include "platform/PlatformError.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <memory>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+namespace plenko {
+
+namespace {
+
+FileType typeOf(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return FileType::directory;
+    if (S_ISREG(mode))
+        return FileType::regular;
+    if (S_ISLNK(mode))
+        return FileType::symbolicLink;
+    return FileType::other;
+}
+
+StatResult examine(const QString& path, int flags)
+{
+    struct statx info { };
+    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), flags, STATX_BASIC_STATS | STATX_BTIME, &info) != 0)
+        return StatResult {errno, {}};
+    std::optional<qint64> birth;
+    if (info.stx_mask & STATX_BTIME)
+        birth = static_cast<qint64>(info.stx_btime.tv_sec) * 1000000000 + info.stx_btime.tv_nsec;
+    return StatResult {0,
+        FileStatus {static_cast<quint64>(makedev(info.stx_dev_major, info.stx_dev_minor)),
+            static_cast<quint64>(info.stx_ino), typeOf(info.stx_mode), birth}};
+}
+
+std::optional<FileType> entryType(unsigned char type)
+{
+    switch (type) {
+    case DT_DIR:
+        return FileType::directory;
+    case DT_REG:
+        return FileType::regular;
+    case DT_LNK:
+        return FileType::symbolicLink;
+    case DT_UNKNOWN:
+        return std::nullopt;
+    default:
+        return FileType::other;
+    }
+}
+
+struct DirCloser {
+    void operator()(DIR* dir) const { ::closedir(dir); }
+};
+
+PlatformError listingError(int code, const QString& path)
+{
+    return PlatformError(code, path + QStringLiteral(": ") + PlatformError::fromErrno(code).message);
+}
+
+} // namespace
+
+StatResult LinuxFileSystem::status(const QString& path) const
+{
+    return examine(path, 0);
+}
+
+StatResult LinuxFileSystem::linkStatus(const QString& path) const
+{
+    return examine(path, AT_SYMLINK_NOFOLLOW);
+}
+
+QList<DirectoryEntry> LinuxFileSystem::list(const QString& path) const
+{
+    const std::unique_ptr<DIR, DirCloser> dir(::opendir(QFile::encodeName(path).constData()));
+    if (!dir)
+        throw listingError(errno, path);
+    QList<DirectoryEntry> entries;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir.get());
+        if (!entry) {
+            if (errno != 0)
+                throw listingError(errno, path);
+            return entries;
+        }
+        const QByteArray name(entry->d_name);
+        if (name == "." || name == "..")
+            continue;
+        entries.append(
+            DirectoryEntry {QFile::decodeName(name), static_cast<quint64>(entry->d_ino), entryType(entry->d_type)});
+    }
+}
+
+QString lastPathComponent(const QString& path)
+{
+    if (path == QStringLiteral("/"))
+        return path;
+    return path.section(u'/', -1);
+}
+
+} // namespace plenko

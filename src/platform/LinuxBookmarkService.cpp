@@ -1,0 +1,105 @@
+#include "platform/LinuxBookmarkService.h"
+
+#include "platform/BookmarkRecord.h"
+#include "platform/PlatformError.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace plenko {
+
+namespace {
+
+bool isSameItem(const StatResult& result, const BookmarkRecord& record)
+{
+    return result.ok() && record.isSameItem(result.status);
+}
+
+} // namespace
+
+LinuxBookmarkService::LinuxBookmarkService(
+    std::shared_ptr<const FileSystem> files, std::shared_ptr<const MountTable> mounts, Trash trash)
+    : files(std::move(files))
+    , mounts(std::move(mounts))
+    , trash(std::move(trash))
+{
+}
+
+QByteArray LinuxBookmarkService::create(const QUrl& url) const
+{
+    if (!url.isLocalFile() || !QDir::isAbsolutePath(url.toLocalFile()))
+        throw PlatformError(0, QStringLiteral("Only an absolute path on this computer can be bookmarked."));
+    const QString path = QDir::cleanPath(url.toLocalFile());
+    const StatResult found = files->status(path);
+    if (!found.ok())
+        throw PlatformError::fromErrno(found.error);
+    // The volume is the one the real location lies on, past any symbolic link in the path.
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    MountSnapshot snapshot = mountSnapshot();
+    const QString mountPoint = snapshot.mountPointOf(canonical.isEmpty() ? path : canonical);
+    return BookmarkRecord {path, found.status.device, found.status.inode, found.status.birthTime,
+        found.status.type == FileType::directory, mountPoint}
+        .encode();
+}
+
+MountSnapshot LinuxBookmarkService::mountSnapshot() const
+{
+    return MountSnapshot(mounts);
+}
+
+BookmarkService::Target LinuxBookmarkService::resolve(const QByteArray& bytes, MountSnapshot& snapshot) const
+{
+    const BookmarkRecord record = BookmarkRecord::decode(bytes);
+    if (!record.mountPoint.isEmpty() && !snapshot.isMounted(record.mountPoint))
+        throw PlatformError(0, QStringLiteral("The volume at %1 is not mounted.").arg(record.mountPoint));
+
+    // The common case costs this one stat.
+    const StatResult atPath = files->status(record.path);
+    if (isSameItem(atPath, record))
+        return Target {QUrl::fromLocalFile(record.path), false, atPath};
+
+    const QFileInfo recorded(record.path);
+    if (auto renamed = findIn(recorded.path(), record, recorded.fileName())) {
+        renamed->isStale = true;
+        return *renamed;
+    }
+    for (const QString& folder : trash.itemFolders(record.mountPoint)) {
+        if (auto trashed = findIn(folder, record, QString()))
+            return *trashed;
+    }
+    return Target {QUrl::fromLocalFile(record.path), false, atPath};
+}
+
+std::optional<BookmarkService::Target> LinuxBookmarkService::findIn(
+    const QString& folder, const BookmarkRecord& record, const QString& except) const
+{
+    QList<DirectoryEntry> entries;
+    try {
+        entries = files->list(folder);
+    } catch (const PlatformError&) {
+        return std::nullopt;
+    }
+    // The listing's inode numbers pick the candidates; a stat confirms it is the recorded item.
+    for (const DirectoryEntry& entry : entries) {
+        if (entry.inode != record.inode || entry.name == except)
+            continue;
+        const QString path = QDir(folder).filePath(entry.name);
+        const StatResult found = files->status(path);
+        if (isSameItem(found, record))
+            return Target {QUrl::fromLocalFile(path), false, found};
+    }
+    return std::nullopt;
+}
+
+bool LinuxBookmarkService::startAccess(const QUrl&)
+{
+    ++starts;
+    return true;
+}
+
+void LinuxBookmarkService::stopAccess(const QUrl&)
+{
+    ++stops;
+}
+
+} // namespace plenko

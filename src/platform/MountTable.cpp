@@ -1,0 +1,101 @@
+#include "platform/MountTable.h"
+
+#include <QFile>
+
+namespace plenko {
+
+namespace {
+
+bool isOctal(char c)
+{
+    return c >= '0' && c <= '7';
+}
+
+QString unescape(const QByteArray& field)
+{
+    QByteArray out;
+    out.reserve(field.size());
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 3 < field.size() && isOctal(field[i + 1]) && isOctal(field[i + 2])
+            && isOctal(field[i + 3])) {
+            out.append(
+                static_cast<char>(((field[i + 1] - '0') << 6) | ((field[i + 2] - '0') << 3) | (field[i + 3] - '0')));
+            i += 3;
+        } else {
+            out.append(field[i]);
+        }
+    }
+    return QFile::decodeName(out);
+}
+
+} // namespace
+
+ProcMountTable::ProcMountTable(QString path)
+    : path(std::move(path))
+{
+}
+
+std::optional<QStringList> ProcMountTable::mountPoints() const
+{
+    // Files under /proc report no size: read until the end.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray text;
+    for (;;) {
+        const QByteArray chunk = file.read(1 << 16);
+        if (chunk.isEmpty())
+            break;
+        text += chunk;
+    }
+    return parse(text);
+}
+
+QStringList ProcMountTable::parse(const QByteArray& text)
+{
+    // "36 35 98:0 /mnt1 /mnt2 rw,noatime master:1 - ext3 /dev/root rw": the fifth field is the mount point.
+    QStringList points;
+    for (const QByteArray& line : text.split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() >= 5 && fields[4].startsWith('/'))
+            points.append(unescape(fields[4]));
+    }
+    return points;
+}
+
+MountSnapshot::MountSnapshot(std::shared_ptr<const MountTable> table)
+    : table(std::move(table))
+{
+}
+
+const std::optional<QSet<QString>>& MountSnapshot::points()
+{
+    if (!loaded) {
+        loaded = true;
+        if (const auto list = table ? table->mountPoints() : std::nullopt)
+            cached = QSet<QString>(list->begin(), list->end());
+    }
+    return cached;
+}
+
+bool MountSnapshot::isMounted(const QString& mountPoint)
+{
+    const auto& set = points();
+    return !set || set->contains(mountPoint);
+}
+
+QString MountSnapshot::mountPointOf(const QString& path)
+{
+    const auto& set = points();
+    if (!set)
+        return {};
+    QString best;
+    for (const QString& point : *set) {
+        const bool holds = point == QStringLiteral("/") || path == point || path.startsWith(point + u'/');
+        if (holds && point.size() > best.size())
+            best = point;
+    }
+    return best;
+}
+
+} // namespace plenko

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+namespace plenko {
+
+// The volumes mounted in this process's view of the system.
+class MountTable {
+public:
+    virtual ~MountTable() = default;
+    // The mount points, read afresh; nothing when the table cannot be read.
+    virtual std::optional<QStringList> mountPoints() const = 0;
+};
+
+// The kernel's table in /proc/self/mountinfo (or another file in its format).
+class ProcMountTable final : public MountTable {
+public:
+    explicit ProcMountTable(QString path = QStringLiteral("/proc/self/mountinfo"));
+    std::optional<QStringList> mountPoints() const override;
+
+    // The mount points of mountinfo text; octal escapes such as "\040" are decoded.
+    static QStringList parse(const QByteArray& text);
+
+private:
+    QString path;
+};
+
+// One reading of a mount table, taken when first asked and kept for a run of resolutions, so that a
+// board of thousands of cards reads the table once.
+class MountSnapshot {
+public:
+    explicit MountSnapshot(std::shared_ptr<const MountTable> table);
+
+    // True when the mount point is in the table, and also when the table cannot be read: an unreadable
+    // table proves nothing gone.
+    bool isMounted(const QString& mountPoint);
+    // The mount point under which an absolute path lies (the longest that holds it); empty when the
+    // table cannot be read.
+    QString mountPointOf(const QString& path);
+
+private:
+    const std::optional<QSet<QString>>& points();
+
+    std::shared_ptr<const MountTable> table;
+    bool loaded = false;
+    std::optional<QSet<QString>> cached;
+};
+
+} // namespace plenko

@@ -1,0 +1,90 @@
+#include "storage/CardResolution.h"
+
+#include "platform/BookmarkService.h"
+#include "storage/BookmarkError.h"
+#include "storage/Card.h"
+#include "storage/FilePlatform.h"
+#include "storage/SecurityScopedBookmark.h"
+
+namespace plenko {
+
+namespace {
+
+CardResolution stored(const Card& card, std::optional<QByteArray> refreshed, QString failure)
+{
+    return CardResolution {card.id, std::nullopt, CardResolution::Availability::missing, card.displayName,
+        card.displayPath, std::move(refreshed), std::move(failure)};
+}
+
+} // namespace
+
+CardResolution CardResolution::resolve(const FilePlatform& platform, const Card& card)
+{
+    MountSnapshot mounts = platform.bookmarks->mountSnapshot();
+    return resolve(platform, card, mounts);
+}
+
+CardResolution CardResolution::resolve(const FilePlatform& platform, const Card& card, MountSnapshot& mounts)
+{
+    ResolvedBookmark resolved;
+    try {
+        resolved = SecurityScopedBookmark::resolve(platform, card.bookmark, mounts);
+    } catch (const BookmarkError& error) {
+        return stored(card, std::nullopt, error.description());
+    }
+
+    const QString path = resolved.url.toLocalFile();
+    if (platform.trash.contains(path))
+        return stored(card, std::move(resolved.refreshedData), inTrashText());
+
+    SecurityScopedBookmark::AccessOutcome outcome;
+    {
+        const SecurityScopedBookmark::ScopedAccess access(platform, resolved.url);
+        outcome = SecurityScopedBookmark::accessProblem(platform, resolved.url, true, resolved.seen);
+    }
+
+    CardResolution result {card.id, resolved.url, Availability::available, lastPathComponent(path), path,
+        std::move(resolved.refreshedData), std::nullopt};
+    switch (outcome.kind) {
+    case SecurityScopedBookmark::AccessOutcome::Kind::usable:
+        break;
+    case SecurityScopedBookmark::AccessOutcome::Kind::nothingAtPath:
+        result.locationURL.reset();
+        result.availability = Availability::missing;
+        result.failure = goneText();
+        break;
+    case SecurityScopedBookmark::AccessOutcome::Kind::problem:
+        result.availability = Availability::unreachable;
+        result.failure = outcome.problem;
+        break;
+    }
+    return result;
+}
+
+QHash<QString, CardResolution> CardResolution::resolveAll(const FilePlatform& platform, const QList<Card>& cards)
+{
+    QHash<QString, CardResolution> resolutions;
+    resolutions.reserve(cards.size());
+    MountSnapshot mounts = platform.bookmarks->mountSnapshot();
+    for (const Card& card : cards)
+        resolutions.insert(card.id, resolve(platform, card, mounts));
+    return resolutions;
+}
+
+bool CardResolution::needsWriteBack(const Card& card) const
+{
+    return card.isMissing != (availability == Availability::missing) || card.displayName != displayName
+        || card.displayPath != displayPath || refreshedBookmark.has_value();
+}
+
+std::optional<FolderIdentity> CardResolution::folderIdentity(const FilePlatform& platform, const QUrl& url)
+{
+    if (!url.isLocalFile())
+        return std::nullopt;
+    const StatResult found = platform.files->status(url.toLocalFile());
+    if (!found.ok())
+        return std::nullopt;
+    return FolderIdentity {found.status.inode, found.status.device};
+}
+
+} // namespace plenko

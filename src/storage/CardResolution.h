@@ -1,0 +1,53 @@
+#pragma once
+
+#include "storage/FolderIdentity.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+namespace plenko {
+
+class MountSnapshot;
+struct Card;
+struct FilePlatform;
+
+// The present state of a card's folder, as its bookmark leads to it. Resolution never fails: every
+// problem is a missing or unreachable result with its text.
+struct CardResolution {
+    enum class Availability {
+        available, // a folder that may be read is at locationURL
+        missing, // the bookmark does not resolve, the folder is in the Trash, or nothing is at its path
+        unreachable, // something is at the path, but not a folder, or it may not be read
+    };
+
+    QString cardID;
+    std::optional<QUrl> locationURL; // present when available or unreachable
+    Availability availability = Availability::missing;
+    QString displayName;
+    QString displayPath;
+    std::optional<QByteArray> refreshedBookmark;
+    std::optional<QString> failure; // absent when available
+
+    bool operator==(const CardResolution&) const = default;
+
+    // True when the stored card should take this resolution's missing flag, name, path or bookmark.
+    bool needsWriteBack(const Card& card) const;
+
+    static CardResolution resolve(const FilePlatform& platform, const Card& card);
+    // One reading of the mount table serves every card.
+    static CardResolution resolve(const FilePlatform& platform, const Card& card, MountSnapshot& mounts);
+    // One entry per card identifier.
+    static QHash<QString, CardResolution> resolveAll(const FilePlatform& platform, const QList<Card>& cards);
+    // Nothing when the location cannot be examined. The caller may read the location.
+    static std::optional<FolderIdentity> folderIdentity(const FilePlatform& platform, const QUrl& url);
+
+    static QString inTrashText() { return QStringLiteral("This folder is in the Trash."); }
+    static QString goneText() { return QStringLiteral("The folder is no longer at this location."); }
+};
+
+} // namespace plenko

@@ -1,0 +1,49 @@
+#include "storage/FolderEntry.h"
+
+#include "platform/FileSystem.h"
+#include "storage/FilePlatform.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QLocale>
+
+#include <algorithm>
+
+namespace plenko {
+
+QList<FolderEntry> FolderEntry::contents(const FilePlatform& platform, const QUrl& folder)
+{
+    const QDir directory(folder.toLocalFile());
+    const QList<DirectoryEntry> listed = platform.files->list(directory.path());
+
+    QList<FolderEntry> entries;
+    entries.reserve(listed.size());
+    for (const DirectoryEntry& item : listed) {
+        if (item.name.startsWith(u'.'))
+            continue;
+        const QString path = directory.filePath(item.name);
+        std::optional<FileType> type = item.type;
+        if (!type) {
+            // The listing did not say; an entry that cannot be examined is still listed.
+            const StatResult found = platform.files->linkStatus(path);
+            if (found.ok())
+                type = found.status.type;
+        }
+        entries.append(FolderEntry {QUrl::fromLocalFile(path), item.name, type == FileType::directory});
+    }
+
+    // In the C locale QCollator compares code points and ignores numeric mode; there the root order,
+    // which English uses, is what a file manager shows.
+    const QLocale current;
+    QCollator collator(current.language() == QLocale::C ? QLocale(QLocale::English) : current);
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(entries.begin(), entries.end(), [&collator](const FolderEntry& a, const FolderEntry& b) {
+        if (a.isDirectory != b.isDirectory)
+            return a.isDirectory;
+        return collator.compare(a.name, b.name) < 0;
+    });
+    return entries;
+}
+
+} // namespace plenko
