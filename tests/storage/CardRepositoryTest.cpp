@@ -332,6 +332,22 @@ TEST_F(CardRepositoryTest, AFailedWritePostsNothingAndLeavesTheFileAsItWas)
     }
 }
 
+// While another connection holds the write lock, any "BEGIN IMMEDIATE" would wait and then fail as busy.
+TEST_F(CardRepositoryTest, AMoveOfAMissingCardAndAWriteBackOfNothingOpenNoTransaction)
+{
+    const Card card = makeCard(QStringLiteral("A"));
+    store({card});
+    auto writer = inspect();
+    writer->execute(QStringLiteral("BEGIN IMMEDIATE"));
+    EXPECT_EQ(failureOf(database->moveCard(QStringLiteral("GONE"), CardStatus::complete, 0)),
+        QStringLiteral("No row GONE in cards."));
+    await(database->applyResolutions({{card.id,
+        CardResolution {card.id, QUrl::fromLocalFile(card.displayPath), Availability::available, card.displayName,
+            card.displayPath, std::nullopt, std::nullopt, card.bookmark}}}));
+    writer->execute(QStringLiteral("ROLLBACK"));
+    EXPECT_EQ(postCount(), 0);
+}
+
 TEST_F(CardRepositoryTest, AMalformedRowFailsTheReadWithItsRepositoryError)
 {
     // Rows the schema's checks would refuse, written into a table without them.
