@@ -4,6 +4,7 @@
 #include "storage/FractionalIndex.h"
 #include "storage/RepositoryError.h"
 #include "storage/SQLiteStatement.h"
+#include "storage/SingleWrite.h"
 #include "storage/Transaction.h"
 
 #include <utility>
@@ -21,13 +22,6 @@ const QString selectCard
     = QStringLiteral("SELECT id, bookmark, display_path, display_name, status, priority, project_id,\n"
                      "deadline, sort_order, is_missing, created_at, status_changed_at,\n"
                      "last_seen_file_count, finder_tag, title, goal ");
-
-void execute(SQLiteConnection& connection, const QString& sql, const QList<SQLiteValue>& values)
-{
-    SQLiteStatement statement(connection, sql);
-    statement.bind(values);
-    statement.step();
-}
 
 template <typename E>
 E enumeration(const SQLiteStatement& statement, int column, const QString& id, const QString& what)
@@ -96,7 +90,7 @@ double nextSortOrder(SQLiteConnection& connection, CardStatus status)
 
 void insertCard(SQLiteConnection& connection, const Card& card)
 {
-    execute(connection,
+    singleWrite(connection,
         QStringLiteral("INSERT INTO cards (id, bookmark, display_path, display_name, status, priority, project_id,\n"
                        "deadline, sort_order, is_missing, created_at, status_changed_at,\n"
                        "last_seen_file_count, finder_tag, title, goal)\n"
@@ -170,7 +164,7 @@ void moveCard(SQLiteConnection& connection, const QString& id, CardStatus status
             sortOrder = FractionalIndex::sortOrder(index, otherSortOrders(connection, status, id));
         }
         const Timestamp statusChangedAt = card->status == status ? card->statusChangedAt : Timestamp(now());
-        execute(connection,
+        singleWrite(connection,
             QStringLiteral("UPDATE cards SET status = ?, sort_order = ?, status_changed_at = ?\n"
                            "WHERE id = ?"),
             {SQLiteValue::text(rawValue(status)), SQLiteValue::real(sortOrder), SQLiteValue::date(statusChangedAt),
@@ -222,7 +216,7 @@ bool applyResolutions(SQLiteConnection& connection, const QHash<QString, CardRes
 void relinkCard(SQLiteConnection& connection, const QString& id, const QUrl& folder, const QByteArray& bookmark)
 {
     const QString path = folder.path(QUrl::FullyDecoded);
-    execute(connection,
+    singleWrite(connection,
         QStringLiteral("UPDATE cards SET bookmark = ?, display_path = ?, display_name = ?,\n"
                        "    is_missing = 0\n"
                        "WHERE id = ?"),
@@ -243,42 +237,42 @@ void setCardText(SQLiteConnection& connection, const std::optional<QString>& tex
         if (!trimmed.isEmpty())
             value = std::move(trimmed);
     }
-    execute(connection, sql, {SQLiteValue::optionalText(value), SQLiteValue::text(id)});
+    singleWrite(connection, sql, {SQLiteValue::optionalText(value), SQLiteValue::text(id)});
 }
 
 void setPriority(SQLiteConnection& connection, Priority priority, const QString& id)
 {
-    execute(connection, QStringLiteral("UPDATE cards SET priority = ? WHERE id = ?"),
+    singleWrite(connection, QStringLiteral("UPDATE cards SET priority = ? WHERE id = ?"),
         {SQLiteValue::text(rawValue(priority)), SQLiteValue::text(id)});
 }
 
 void setProject(SQLiteConnection& connection, const std::optional<QString>& projectID, const QString& id)
 {
-    execute(connection, QStringLiteral("UPDATE cards SET project_id = ? WHERE id = ?"),
+    singleWrite(connection, QStringLiteral("UPDATE cards SET project_id = ? WHERE id = ?"),
         {SQLiteValue::optionalText(projectID), SQLiteValue::text(id)});
 }
 
 void setDeadline(SQLiteConnection& connection, std::optional<Timestamp> deadline, const QString& id)
 {
-    execute(connection, QStringLiteral("UPDATE cards SET deadline = ? WHERE id = ?"),
+    singleWrite(connection, QStringLiteral("UPDATE cards SET deadline = ? WHERE id = ?"),
         {SQLiteValue::optionalDate(deadline), SQLiteValue::text(id)});
 }
 
 void deleteCard(SQLiteConnection& connection, const QString& id)
 {
     // The schema's cascades take the card's tag links, checklist items and sessions with it.
-    execute(connection, QStringLiteral("DELETE FROM cards WHERE id = ?"), {SQLiteValue::text(id)});
+    singleWrite(connection, QStringLiteral("DELETE FROM cards WHERE id = ?"), {SQLiteValue::text(id)});
 }
 
 void setLastSeenFileCount(SQLiteConnection& connection, qint64 count, const QString& id)
 {
-    execute(connection, QStringLiteral("UPDATE cards SET last_seen_file_count = ? WHERE id = ?"),
+    singleWrite(connection, QStringLiteral("UPDATE cards SET last_seen_file_count = ? WHERE id = ?"),
         {SQLiteValue::integer(count), SQLiteValue::text(id)});
 }
 
 void setFinderTag(SQLiteConnection& connection, const std::optional<QString>& tag, const QString& id)
 {
-    execute(connection, QStringLiteral("UPDATE cards SET finder_tag = ? WHERE id = ?"),
+    singleWrite(connection, QStringLiteral("UPDATE cards SET finder_tag = ? WHERE id = ?"),
         {SQLiteValue::optionalText(tag), SQLiteValue::text(id)});
 }
 
