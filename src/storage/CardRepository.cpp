@@ -213,12 +213,14 @@ bool applyResolutions(SQLiteConnection& connection, const QHash<QString, CardRes
     return true;
 }
 
+// The status tag last written went onto the old folder; forgetting it lets the next mirror pass tag the new
+// one.
 void relinkCard(SQLiteConnection& connection, const QString& id, const QUrl& folder, const QByteArray& bookmark)
 {
     const QString path = folder.path(QUrl::FullyDecoded);
     singleWrite(connection,
         QStringLiteral("UPDATE cards SET bookmark = ?, display_path = ?, display_name = ?,\n"
-                       "    is_missing = 0\n"
+                       "    is_missing = 0, finder_tag = NULL\n"
                        "WHERE id = ?"),
         {SQLiteValue::blob(bookmark), SQLiteValue::text(path), SQLiteValue::text(lastPathComponent(path)),
             SQLiteValue::text(id)});

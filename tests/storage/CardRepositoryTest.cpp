@@ -108,6 +108,18 @@ TEST_F(CardRepositoryTest, StoresAndReadsBackEveryField)
     EXPECT_EQ(postCount(), 0) << "reads never post";
 }
 
+TEST_F(CardRepositoryTest, RelinkingForgetsTheTagWrittenOnTheOldFolder)
+{
+    Card tagged = makeCard(QStringLiteral("A"), CardStatus::inProgress);
+    tagged.finderTag = QStringLiteral("Plenko: In Progress");
+    store({tagged});
+    await(database->relinkCard(tagged.id, QUrl::fromLocalFile(QStringLiteral("/elsewhere/A")), QByteArray("moved")));
+    const std::optional<Card> relinked = stored(tagged.id);
+    ASSERT_TRUE(relinked);
+    EXPECT_EQ(relinked->finderTag, std::nullopt) << "so that the next mirror pass tags the new folder";
+    EXPECT_EQ(relinked->displayPath, QStringLiteral("/elsewhere/A"));
+}
+
 TEST_F(CardRepositoryTest, EveryWriteStoresItsValueAndPostsWhereItShould)
 {
     const QString folder = QStringLiteral("/Volumes/Work/New 100% folder");
