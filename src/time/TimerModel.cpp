@@ -7,9 +7,42 @@
 #include <QPointer>
 #include <QUuid>
 
+#include <variant>
+
 namespace plenko {
 
 namespace {
+
+// What a database step gave: its value, or the failure it threw.
+template <typename T>
+struct Outcome {
+    std::optional<T> value;
+    std::exception_ptr failure;
+};
+
+template <typename T>
+QCoro::Task<Outcome<T>> outcomeOf(QCoro::Task<T> step)
+{
+    Outcome<T> outcome;
+    try {
+        outcome.value.emplace(co_await std::move(step));
+    } catch (...) {
+        outcome.failure = std::current_exception();
+    }
+    co_return outcome;
+}
+
+QCoro::Task<Outcome<std::monostate>> outcomeOf(QCoro::Task<> step)
+{
+    Outcome<std::monostate> outcome;
+    try {
+        co_await std::move(step);
+        outcome.value.emplace();
+    } catch (...) {
+        outcome.failure = std::current_exception();
+    }
+    co_return outcome;
+}
 
 template <typename T, typename Signal>
 void assign(TimerModel* model, T& field, const T& value, Signal changed)
@@ -59,6 +92,13 @@ void TimerModel::setJustStopped(const std::optional<TimeSession>& session)
     assign(this, stoppedSession, session, &TimerModel::justStoppedChanged);
 }
 
+bool TimerModel::reportFailure(const std::exception_ptr& failure)
+{
+    if (failure)
+        setErrorMessage(describe(failure));
+    return bool(failure);
+}
+
 void TimerModel::apply(const FocusPresentation::Event& event)
 {
     const FocusPresentation next = focusPresentation.applying(event);
@@ -83,18 +123,10 @@ QCoro::Task<> TimerModel::start(Card card)
         inTransaction(connection, [&] { Database::replaceRunningSession(connection, now, session); });
         Database::post(notifier);
     };
-    std::exception_ptr failure;
-    try {
-        co_await database->run(std::move(job));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
+    auto replacing = database->run(std::move(job));
+    const Outcome<std::monostate> outcome = co_await outcomeOf(std::move(replacing));
+    if (!self || reportFailure(outcome.failure))
         co_return;
-    if (failure) {
-        setErrorMessage(describe(failure));
-        co_return;
-    }
     setRunning(session);
     setRunningCardName(card.displayName);
     setElapsed(0);
@@ -109,19 +141,11 @@ QCoro::Task<std::optional<TimeSession>> TimerModel::stop(bool rate)
     QPointer<TimerModel> self(this);
     const Timestamp at = clock();
     const std::shared_ptr<Database> database = services.database;
-    std::optional<TimeSession> ended;
-    std::exception_ptr failure;
-    try {
-        ended = co_await database->stopRunningSession(at);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return ended;
-    if (failure) {
-        setErrorMessage(describe(failure));
-        co_return std::nullopt;
-    }
+    auto stopping = database->stopRunningSession(at);
+    const Outcome<std::optional<TimeSession>> outcome = co_await outcomeOf(std::move(stopping));
+    if (!self || reportFailure(outcome.failure))
+        co_return outcome.value.value_or(std::nullopt);
+    const std::optional<TimeSession> ended = *outcome.value;
     if (ended && rate) {
         setJustStopped(ended);
         apply(FocusPresentation::Event::ratingRaised(*ended));
@@ -138,11 +162,9 @@ QCoro::Task<> TimerModel::stopSilently()
     QPointer<TimerModel> self(this);
     const Timestamp at = clock();
     const std::shared_ptr<Database> database = services.database;
-    try {
-        co_await database->stopRunningSession(at);
-    } catch (...) {
-        // Nothing to report on the way to sleep or quit: a session left open is adopted next time.
-    }
+    auto stopping = database->stopRunningSession(at);
+    // Nothing to report on the way to sleep or quit: a session left open is adopted next time.
+    co_await outcomeOf(std::move(stopping));
     if (!self)
         co_return;
     apply(FocusPresentation::Event::sessionEndedSilently());
@@ -153,41 +175,26 @@ QCoro::Task<> TimerModel::adoptRunningSession()
 {
     QPointer<TimerModel> self(this);
     const std::shared_ptr<Database> database = services.database;
-    std::optional<TimeSession> open;
-    std::exception_ptr failure;
-    try {
-        open = co_await database->fetchRunningSession();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
+    auto fetching = database->fetchRunningSession();
+    const Outcome<std::optional<TimeSession>> fetched = co_await outcomeOf(std::move(fetching));
+    if (!self || reportFailure(fetched.failure))
         co_return;
-    if (failure) {
-        setErrorMessage(describe(failure));
-        co_return;
-    }
+    const std::optional<TimeSession> open = *fetched.value;
     setRunning(open);
     if (!open) {
         clearRunningState();
         co_return;
     }
 
-    std::optional<Card> card;
-    try {
-        card = co_await database->fetchCard(open->cardID);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
+    auto reading = database->fetchCard(open->cardID);
+    const Outcome<std::optional<Card>> card = co_await outcomeOf(std::move(reading));
+    if (!self || reportFailure(card.failure))
         co_return;
-    if (failure) {
-        setErrorMessage(describe(failure));
-        co_return;
-    }
     // A start or stop that finished while the card was read has the last word.
     if (runningSession != open)
         co_return;
-    setRunningCardName(card ? std::optional<QString>(card->displayName) : std::nullopt);
+    const std::optional<Card>& found = *card.value;
+    setRunningCardName(found ? std::optional<QString>(found->displayName) : std::nullopt);
     setElapsed(static_cast<double>(secondsSinceStart(*open)));
     apply(FocusPresentation::Event::sessionAdopted(*open));
     startTicker();

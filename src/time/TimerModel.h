@@ -79,6 +79,8 @@ private:
     void setErrorMessage(const std::optional<QString>& message);
     void setJustStopped(const std::optional<TimeSession>& session);
     void apply(const FocusPresentation::Event& event);
+    // Stores the failure's description; true when there was one.
+    bool reportFailure(const std::exception_ptr& failure);
 
     qint64 secondsSinceStart(const TimeSession& session) const;
     void startTicker();
