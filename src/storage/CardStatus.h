@@ -2,6 +2,8 @@
 
 #include "storage/RawValue.h"
 
+#include <QHashFunctions>
+
 #include <array>
 
 namespace plenko {
@@ -13,6 +15,11 @@ struct EnumCases<CardStatus> {
     static constexpr std::array values {
         CardStatus::notStarted, CardStatus::inProgress, CardStatus::waiting, CardStatus::complete};
 };
+
+inline size_t qHash(CardStatus value, size_t seed = 0) noexcept
+{
+    return ::qHash(static_cast<int>(value), seed);
+}
 
 QString rawValue(CardStatus status);
 QString title(CardStatus status);

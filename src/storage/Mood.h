@@ -2,6 +2,8 @@
 
 #include "storage/RawValue.h"
 
+#include <QHashFunctions>
+
 #include <array>
 
 namespace plenko {
@@ -12,6 +14,11 @@ template <>
 struct EnumCases<Mood> {
     static constexpr std::array values {Mood::deep, Mood::focused, Mood::ok, Mood::scattered, Mood::interrupted};
 };
+
+inline size_t qHash(Mood value, size_t seed = 0) noexcept
+{
+    return ::qHash(static_cast<int>(value), seed);
+}
 
 QString rawValue(Mood mood);
 

@@ -2,6 +2,8 @@
 
 #include "storage/RawValue.h"
 
+#include <QHashFunctions>
+
 #include <array>
 
 namespace plenko {
@@ -13,6 +15,11 @@ struct EnumCases<Priority> {
     static constexpr std::array values {
         Priority::now, Priority::next, Priority::today, Priority::thisWeek, Priority::later};
 };
+
+inline size_t qHash(Priority value, size_t seed = 0) noexcept
+{
+    return ::qHash(static_cast<int>(value), seed);
+}
 
 QString rawValue(Priority priority);
 QString title(Priority priority);

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+namespace plenko {
+
+// The general pasteboard (the desktop's clipboard).
+class Pasteboard {
+public:
+    virtual ~Pasteboard() = default;
+    virtual void clearContents() = 0;
+    virtual void setString(const QString& text) = 0;
+};
+
+class ClipboardPasteboard final : public Pasteboard {
+public:
+    void clearContents() override;
+    void setString(const QString& text) override;
+};
+
+} // namespace plenko
