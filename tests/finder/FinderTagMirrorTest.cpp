@@ -2,7 +2,6 @@
 #include "finder/FinderTagError.h"
 #include "platform/ExtendedAttributes.h"
 #include "platform/FinderTagList.h"
-#include "storage/SQLiteStatement.h"
 #include "support/MirrorFixture.h"
 #include "support/Printers.h"
 
@@ -573,11 +572,8 @@ TEST_F(FinderTagMirrorTest, ARepointedCardsNewFolderIsTaggedAtTheNextPass)
     Card repointed = card;
     repointed.displayPath = dir.makeFolder(QStringLiteral("New place"));
     repointed.finderTag.reset();
-    auto connection = inspect();
-    SQLiteStatement relink(
-        *connection, QStringLiteral("UPDATE cards SET display_path = ?, finder_tag = NULL WHERE id = ?"));
-    relink.bind({SQLiteValue::text(repointed.displayPath), SQLiteValue::text(card.id)});
-    relink.step();
+    await(database->relinkCard(card.id, QUrl::fromLocalFile(repointed.displayPath), card.bookmark));
+    await(database->setFinderTag(std::nullopt, card.id));
 
     EXPECT_TRUE(await(mirror->sync({repointed}, available({repointed}), false)));
     EXPECT_EQ(tagsOf(repointed), QStringList {waiting});

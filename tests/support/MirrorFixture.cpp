@@ -1,7 +1,6 @@
 #include "support/MirrorFixture.h"
 
 #include "platform/FinderTagList.h"
-#include "storage/SQLiteStatement.h"
 
 #include <QFileInfo>
 #include <QUrl>
@@ -28,19 +27,12 @@ Card MirrorFixture::addCard(const QString& name, CardStatus status, std::optiona
     card.displayName = name;
     card.status = status;
     card.sortOrder = cardsAdded;
-    card.createdAt = card.statusChangedAt = QDateTime(now);
+    card.createdAt = now;
+    card.statusChangedAt = now;
     card.finderTag = std::move(finderTag);
 
-    auto connection = inspect();
-    SQLiteStatement insert(*connection,
-        QStringLiteral("INSERT INTO cards (id, bookmark, display_path, display_name, status, priority,\n"
-                       "sort_order, created_at, status_changed_at, finder_tag)\n"
-                       "VALUES (?, ?, ?, ?, ?, 'later', ?, ?, ?, ?)"));
-    insert.bind({SQLiteValue::text(card.id), SQLiteValue::blob(card.bookmark), SQLiteValue::text(card.displayPath),
-        SQLiteValue::text(card.displayName), SQLiteValue::text(rawValue(status)), SQLiteValue::real(card.sortOrder),
-        SQLiteValue::date(card.createdAt), SQLiteValue::date(card.statusChangedAt),
-        SQLiteValue::optionalText(card.finderTag)});
-    insert.step();
+    await(database->insertCard(card));
+    clearPosts();
     return card;
 }
 
@@ -50,18 +42,16 @@ QHash<QString, CardResolution> MirrorFixture::available(const QList<Card>& cards
     for (const Card& card : cards) {
         resolutions.insert(card.id,
             CardResolution {card.id, QUrl::fromLocalFile(card.displayPath), CardResolution::Availability::available,
-                card.displayName, card.displayPath, std::nullopt, std::nullopt});
+                card.displayName, card.displayPath, std::nullopt, std::nullopt, card.bookmark});
     }
     return resolutions;
 }
 
 std::optional<QString> MirrorFixture::storedTag(const QString& cardID) const
 {
-    auto connection = inspect();
-    SQLiteStatement select(*connection, QStringLiteral("SELECT finder_tag FROM cards WHERE id = ?"));
-    select.bind({SQLiteValue::text(cardID)});
-    EXPECT_TRUE(select.step()) << cardID.toStdString();
-    return select.optionalText(0);
+    const std::optional<Card> card = await(database->fetchCard(cardID));
+    EXPECT_TRUE(card) << cardID.toStdString();
+    return card ? card->finderTag : std::nullopt;
 }
 
 std::optional<QStringList> MirrorFixture::tagsOf(const Card& card) const
