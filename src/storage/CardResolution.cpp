@@ -13,7 +13,7 @@ namespace {
 CardResolution stored(const Card& card, std::optional<QByteArray> refreshed, QString failure)
 {
     return CardResolution {card.id, std::nullopt, CardResolution::Availability::missing, card.displayName,
-        card.displayPath, std::move(refreshed), std::move(failure)};
+        card.displayPath, std::move(refreshed), std::move(failure), card.bookmark};
 }
 
 } // namespace
@@ -44,7 +44,7 @@ CardResolution CardResolution::resolve(const FilePlatform& platform, const Card&
     }
 
     CardResolution result {card.id, resolved.url, Availability::available, lastPathComponent(path), path,
-        std::move(resolved.refreshedData), std::nullopt};
+        std::move(resolved.refreshedData), std::nullopt, card.bookmark};
     switch (outcome.kind) {
     case SecurityScopedBookmark::AccessOutcome::Kind::usable:
         break;

@@ -32,6 +32,8 @@ struct CardResolution {
     QString displayPath;
     std::optional<QByteArray> refreshedBookmark;
     std::optional<QString> failure; // absent when available
+    // The stored bookmark this was resolved from: a write-back applies only while the card still has it.
+    QByteArray resolvedBookmark;
 
     bool operator==(const CardResolution&) const = default;
 

@@ -45,6 +45,23 @@ std::shared_ptr<SQLiteConnection> SQLiteConnection::open(const QString& path, Ac
     return connection;
 }
 
+std::shared_ptr<SQLiteConnection> SQLiteConnection::openForReading(const QString& path)
+{
+    const QString probe = QStringLiteral("PRAGMA user_version");
+    try {
+        auto connection = open(path, Access::readOnly);
+        connection->scalarInt(probe);
+        return connection;
+    } catch (const SQLiteError&) {
+        // Read-only cannot open a file that does not exist yet, nor every WAL database; what the fallback
+        // meets is what the caller hears.
+    }
+    auto connection = open(path, Access::readWrite);
+    connection->execute(QStringLiteral("PRAGMA query_only = 1"));
+    connection->scalarInt(probe);
+    return connection;
+}
+
 SQLiteConnection::SQLiteConnection(Passkey, sqlite3* handle, QString path, Access access)
     : db(handle)
     , filePath(std::move(path))

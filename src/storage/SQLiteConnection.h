@@ -22,6 +22,9 @@ public:
 
     // Opens the file and sets a 5000 ms busy timeout; throws SQLiteError.
     static std::shared_ptr<SQLiteConnection> open(const QString& path, Access access);
+    // For a process that only reads: read-only, else read-write with query_only (which creates an empty
+    // file when there is none), each probed with a read. Throws the fallback's SQLiteError.
+    static std::shared_ptr<SQLiteConnection> openForReading(const QString& path);
 
     SQLiteConnection(Passkey, sqlite3* handle, QString path, Access access);
     ~SQLiteConnection();

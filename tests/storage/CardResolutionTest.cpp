@@ -44,7 +44,7 @@ TEST_F(CardResolutionTest, AnAvailableFolderNeedsNoWriteBack)
     const CardResolution resolution = CardResolution::resolve(platform, card);
     EXPECT_EQ(resolution,
         (CardResolution {card.id, urlOf(folder), Availability::available, QStringLiteral("Project"), folder,
-            std::nullopt, std::nullopt}));
+            std::nullopt, std::nullopt, card.bookmark}));
     EXPECT_FALSE(resolution.needsWriteBack(card));
     // The probe ran inside the folder's scope, closed again.
     EXPECT_EQ(fakes.bookmarks->started, QList<QUrl> {urlOf(folder)});
@@ -92,7 +92,7 @@ TEST_F(CardResolutionTest, AFolderInTheTrashIsMissingUnderItsStoredNameAndPath)
         const CardResolution resolution = CardResolution::resolve(platform, card);
         EXPECT_EQ(resolution,
             (CardResolution {card.id, std::nullopt, Availability::missing, QStringLiteral("Stored name"), folder,
-                std::nullopt, QStringLiteral("This folder is in the Trash.")}))
+                std::nullopt, QStringLiteral("This folder is in the Trash."), card.bookmark}))
             << trashed.toStdString();
         EXPECT_TRUE(QFileInfo(trashed).isDir());
 
@@ -161,14 +161,14 @@ TEST_F(CardResolutionTest, ProblemsAtThePathBecomeMissingOrUnreachable)
     // Nothing there: the resolved location's name and path, not the stored ones.
     EXPECT_EQ(CardResolution::resolve(platform, goneCard),
         (CardResolution {QStringLiteral("GONE"), std::nullopt, Availability::missing, QStringLiteral("Gone"), gone,
-            std::nullopt, QStringLiteral("The folder is no longer at this location.")}));
+            std::nullopt, QStringLiteral("The folder is no longer at this location."), goneCard.bookmark}));
     EXPECT_EQ(CardResolution::resolve(platform, fileCard),
         (CardResolution {QStringLiteral("FILE"), urlOf(file), Availability::unreachable, QStringLiteral("Now a file"),
-            file, std::nullopt, QStringLiteral("A file is at this path, not a folder.")}));
+            file, std::nullopt, QStringLiteral("A file is at this path, not a folder."), fileCard.bookmark}));
     EXPECT_EQ(CardResolution::resolve(platform, refusedCard),
         (CardResolution {QStringLiteral("REFUSED"), urlOf(refused), Availability::unreachable,
             QStringLiteral("Refused"), refused, std::nullopt,
-            QStringLiteral("Plenko does not currently have permission to read this folder.")}));
+            QStringLiteral("Plenko does not currently have permission to read this folder."), refusedCard.bookmark}));
     EXPECT_EQ(fakes.openScopes(), 0);
 }
 
@@ -182,7 +182,8 @@ TEST_F(CardResolutionTest, ABookmarkThatDoesNotResolveKeepsTheStoredNameAndPath)
     const CardResolution resolution = CardResolution::resolve(platform, card);
     EXPECT_EQ(resolution,
         (CardResolution {card.id, std::nullopt, Availability::missing, QStringLiteral("Stored"), folder, std::nullopt,
-            QStringLiteral("Could not resolve a bookmark: The volume at %1 is not mounted.").arg(dir.path())}));
+            QStringLiteral("Could not resolve a bookmark: The volume at %1 is not mounted.").arg(dir.path()),
+            card.bookmark}));
     EXPECT_TRUE(QFileInfo(folder).isDir());
 
     card.bookmark.clear();
@@ -197,7 +198,7 @@ TEST(CardResolutionWriteBack, FollowsTheMissingFlagNamePathAndBookmark)
     card.displayName = QStringLiteral("Project");
     card.displayPath = QStringLiteral("/p/Project");
     const CardResolution available {QString(), QUrl::fromLocalFile(card.displayPath), Availability::available,
-        card.displayName, card.displayPath, std::nullopt, std::nullopt};
+        card.displayName, card.displayPath, std::nullopt, std::nullopt, card.bookmark};
 
     struct Case {
         const char* what;

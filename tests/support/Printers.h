@@ -51,7 +51,7 @@ inline void PrintTo(const CardResolution& r, std::ostream* out)
     printing::optional(r.refreshedBookmark, out);
     *out << ", failure ";
     printing::optional(r.failure, out);
-    *out << "}";
+    *out << ", from " << r.resolvedBookmark.size() << " bytes}";
 }
 
 inline void PrintTo(const FolderEntry& e, std::ostream* out)

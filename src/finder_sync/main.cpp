@@ -1,0 +1,33 @@
+#include "finder_sync/PlenkoFinderSyncExtension.h"
+#include "finder_sync/TerminationSignals.h"
+#include "platform/Environment.h"
+#include "platform/FileNotificationCenter.h"
+#include "platform/FinderSyncController.h"
+#include "platform/JsonPreferenceSuite.h"
+#include "storage/AppGroupContainer.h"
+
+#include <QCoreApplication>
+
+// The badge extension's process. It runs until SIGTERM, SIGINT or SIGHUP, and then ends through its
+// destructors, so that the badge host takes away the badges it showed.
+int main(int argc, char* argv[])
+{
+    // Before QCoreApplication, so that every thread starts with these signals blocked.
+    plenko::TerminationSignals termination;
+    QCoreApplication app(argc, argv);
+    QObject::connect(&termination, &plenko::TerminationSignals::received, &app, &QCoreApplication::quit);
+    termination.listen();
+
+    const plenko::ProcessEnvironment environment;
+    const auto controller = plenko::createFinderSyncController(environment);
+    int status = 0;
+    {
+        const auto preferences = plenko::JsonPreferenceSuiteProvider::system();
+        auto notifications = std::make_shared<plenko::FileNotificationCenter>(
+            plenko::FileNotificationCenter::directoryFor(environment));
+        const plenko::PlenkoFinderSyncExtension extension(
+            *controller, plenko::AppGroupPlatform::system(), preferences, std::move(notifications));
+        status = app.exec();
+    }
+    return status;
+}

@@ -1,0 +1,403 @@
+#include "platform/FileSystem.h"
+#include "storage/CardResolution.h"
+#include "storage/Database.h"
+#include "storage/FractionalIndex.h"
+#include "storage/RepositoryError.h"
+#include "storage/SQLiteStatement.h"
+#include "storage/SingleWrite.h"
+#include "storage/Transaction.h"
+
+#include <utility>
+
+namespace plenko {
+
+namespace {
+
+namespace statements {
+
+const QString table = QStringLiteral("cards");
+
+// Every whole-card read names the columns in this order; readCard relies on it.
+const QString selectCard
+    = QStringLiteral("SELECT id, bookmark, display_path, display_name, status, priority, project_id,\n"
+                     "deadline, sort_order, is_missing, created_at, status_changed_at,\n"
+                     "last_seen_file_count, finder_tag, title, goal ");
+
+template <typename E>
+E enumeration(const SQLiteStatement& statement, int column, const QString& id, const QString& what)
+{
+    const std::optional<QString> text = statement.optionalText(column);
+    if (text) {
+        if (const std::optional<E> value = fromRawValue<E>(*text))
+            return *value;
+    }
+    throw RepositoryError::malformedRow(table, id,
+        QStringLiteral("unknown ") + what + QStringLiteral(" '") + text.value_or(QStringLiteral("NULL")) + u'\'');
+}
+
+// The checks run bookmark, status, priority, so a row with several faults reports the first.
+Card readCard(const SQLiteStatement& row)
+{
+    Card card;
+    card.id = row.requiredText(0);
+    std::optional<QByteArray> bookmark = row.columnData(1);
+    if (!bookmark)
+        throw RepositoryError::malformedRow(table, card.id, QStringLiteral("bookmark is NULL"));
+    card.bookmark = std::move(*bookmark);
+    card.status = enumeration<CardStatus>(row, 4, card.id, QStringLiteral("status"));
+    card.priority = enumeration<Priority>(row, 5, card.id, QStringLiteral("priority"));
+    card.displayPath = row.requiredText(2);
+    card.displayName = row.requiredText(3);
+    card.projectID = row.optionalText(6);
+    card.deadline = row.optionalDate(7);
+    card.sortOrder = row.real(8);
+    card.isMissing = row.flag(9);
+    card.createdAt = row.date(10);
+    card.statusChangedAt = row.date(11);
+    card.lastSeenFileCount = row.optionalInteger(12);
+    card.finderTag = row.optionalText(13);
+    card.title = row.optionalText(14);
+    card.goal = row.optionalText(15);
+    return card;
+}
+
+QList<Card> fetchCards(SQLiteConnection& connection)
+{
+    SQLiteStatement statement(connection, selectCard + QStringLiteral("FROM cards ORDER BY sort_order"));
+    QList<Card> cards;
+    while (statement.step())
+        cards.append(readCard(statement));
+    return cards;
+}
+
+std::optional<Card> fetchCard(SQLiteConnection& connection, const QString& id)
+{
+    SQLiteStatement statement(connection, selectCard + QStringLiteral("FROM cards WHERE id = ?"));
+    statement.bind({SQLiteValue::text(id)});
+    if (!statement.step())
+        return std::nullopt;
+    return readCard(statement);
+}
+
+double nextSortOrder(SQLiteConnection& connection, CardStatus status)
+{
+    SQLiteStatement statement(connection, QStringLiteral("SELECT max(sort_order) FROM cards WHERE status = ?"));
+    statement.bind({SQLiteValue::text(rawValue(status))});
+    if (statement.step() && !statement.isNull(0))
+        return statement.real(0) + 1.0;
+    return 0.0;
+}
+
+void insertCard(SQLiteConnection& connection, const Card& card)
+{
+    singleWrite(connection,
+        QStringLiteral("INSERT INTO cards (id, bookmark, display_path, display_name, status, priority, project_id,\n"
+                       "deadline, sort_order, is_missing, created_at, status_changed_at,\n"
+                       "last_seen_file_count, finder_tag, title, goal)\n"
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {SQLiteValue::text(card.id), SQLiteValue::blob(card.bookmark), SQLiteValue::text(card.displayPath),
+            SQLiteValue::text(card.displayName), SQLiteValue::text(rawValue(card.status)),
+            SQLiteValue::text(rawValue(card.priority)), SQLiteValue::optionalText(card.projectID),
+            SQLiteValue::optionalDate(card.deadline), SQLiteValue::real(card.sortOrder),
+            SQLiteValue::flag(card.isMissing), SQLiteValue::date(card.createdAt),
+            SQLiteValue::date(card.statusChangedAt), SQLiteValue::optionalInteger(card.lastSeenFileCount),
+            SQLiteValue::optionalText(card.finderTag), SQLiteValue::optionalText(card.title),
+            SQLiteValue::optionalText(card.goal)});
+}
+
+// The sort orders of the column's cards other than the moving one, ascending.
+QList<double> otherSortOrders(SQLiteConnection& connection, CardStatus status, const QString& id)
+{
+    SQLiteStatement statement(connection,
+        QStringLiteral("SELECT sort_order FROM cards\n"
+                       "WHERE status = ? AND id <> ?\n"
+                       "ORDER BY sort_order"));
+    statement.bind({SQLiteValue::text(rawValue(status)), SQLiteValue::text(id)});
+    QList<double> orders;
+    while (statement.step())
+        orders.append(statement.real(0));
+    return orders;
+}
+
+// Gives the column 0.0, 1.0, 2.0, … in its current order.
+void renumber(SQLiteConnection& connection, CardStatus status)
+{
+    const QStringList ids
+        = connection.queryStrings(QStringLiteral("SELECT id FROM cards WHERE status = ? ORDER BY sort_order"),
+            {SQLiteValue::text(rawValue(status))});
+    const QList<double> orders = FractionalIndex::renumbered(ids.size());
+    SQLiteStatement update(connection, QStringLiteral("UPDATE cards SET sort_order = ? WHERE id = ?"));
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        update.resetForReuse();
+        update.bind({SQLiteValue::real(orders[i]), SQLiteValue::text(ids[i])});
+        update.step();
+    }
+}
+
+void moveCard(SQLiteConnection& connection, const QString& id, CardStatus status, qint64 index, const Clock& now)
+{
+    const std::optional<Card> card = fetchCard(connection, id);
+    if (!card)
+        throw RepositoryError::notFound(table, id);
+    inTransaction(connection, [&] {
+        // Within its own column the card leaves a place above the target when it stands before it.
+        if (card->status == status) {
+            const qint64 before
+                = connection
+                      .scalarInt(QStringLiteral("SELECT count(*) FROM cards WHERE status = ? AND sort_order < ?"),
+                          {SQLiteValue::text(rawValue(status)), SQLiteValue::real(card->sortOrder)})
+                      .value_or(0);
+            if (before < index)
+                --index;
+        }
+        double sortOrder = 0.0;
+        bool exhausted = false;
+        try {
+            sortOrder = FractionalIndex::sortOrder(index, otherSortOrders(connection, status, id));
+        } catch (const FractionalIndex::Failure& failure) {
+            if (failure.kind != FractionalIndex::Failure::Kind::exhausted)
+                throw;
+            exhausted = true;
+        }
+        if (exhausted) {
+            renumber(connection, status);
+            sortOrder = FractionalIndex::sortOrder(index, otherSortOrders(connection, status, id));
+        }
+        const Timestamp statusChangedAt = card->status == status ? card->statusChangedAt : Timestamp(now());
+        singleWrite(connection,
+            QStringLiteral("UPDATE cards SET status = ?, sort_order = ?, status_changed_at = ?\n"
+                           "WHERE id = ?"),
+            {SQLiteValue::text(rawValue(status)), SQLiteValue::real(sortOrder), SQLiteValue::date(statusChangedAt),
+                SQLiteValue::text(id)});
+    });
+}
+
+// True when at least one card was written (and the transaction committed).
+bool applyResolutions(SQLiteConnection& connection, const QHash<QString, CardResolution>& resolutions)
+{
+    const QList<Card> cards = fetchCards(connection);
+    QHash<QString, const Card*> byID;
+    byID.reserve(cards.size());
+    for (const Card& card : cards)
+        byID.insert(card.id, &card);
+
+    QList<std::pair<const Card*, const CardResolution*>> changed;
+    for (const CardResolution& resolution : resolutions) {
+        const Card* card = byID.value(resolution.cardID);
+        if (!card)
+            continue;
+        // The card was re-pointed or relinked after this was resolved: what it says is out of date.
+        if (card->bookmark != resolution.resolvedBookmark)
+            continue;
+        if (resolution.needsWriteBack(*card))
+            changed.append({card, &resolution});
+    }
+    if (changed.isEmpty())
+        return false;
+
+    inTransaction(connection, [&] {
+        // The statement itself keeps to the bookmark that was resolved, so no newer relink is overwritten.
+        SQLiteStatement update(connection,
+            QStringLiteral("UPDATE cards SET bookmark = ?, display_path = ?,\n"
+                           "    display_name = ?, is_missing = ?\n"
+                           "WHERE id = ? AND bookmark = ?"));
+        for (const auto& [card, resolution] : changed) {
+            update.resetForReuse();
+            update.bind({SQLiteValue::blob(resolution->refreshedBookmark.value_or(card->bookmark)),
+                SQLiteValue::text(resolution->displayPath), SQLiteValue::text(resolution->displayName),
+                SQLiteValue::flag(resolution->availability == CardResolution::Availability::missing),
+                SQLiteValue::text(card->id), SQLiteValue::blob(resolution->resolvedBookmark)});
+            update.step();
+        }
+    });
+    return true;
+}
+
+void relinkCard(SQLiteConnection& connection, const QString& id, const QUrl& folder, const QByteArray& bookmark)
+{
+    const QString path = folder.path(QUrl::FullyDecoded);
+    singleWrite(connection,
+        QStringLiteral("UPDATE cards SET bookmark = ?, display_path = ?, display_name = ?,\n"
+                       "    is_missing = 0\n"
+                       "WHERE id = ?"),
+        {SQLiteValue::blob(bookmark), SQLiteValue::text(path), SQLiteValue::text(lastPathComponent(path)),
+            SQLiteValue::text(id)});
+}
+
+void setCardText(SQLiteConnection& connection, const std::optional<QString>& text, Database::CardTextColumn column,
+    const QString& id)
+{
+    // One fixed statement per column: nothing a caller passes ever becomes part of the SQL.
+    const QString sql = column == Database::CardTextColumn::title
+        ? QStringLiteral("UPDATE cards SET title = ? WHERE id = ?")
+        : QStringLiteral("UPDATE cards SET goal = ? WHERE id = ?");
+    std::optional<QString> value;
+    if (text) {
+        QString trimmed = text->trimmed();
+        if (!trimmed.isEmpty())
+            value = std::move(trimmed);
+    }
+    singleWrite(connection, sql, {SQLiteValue::optionalText(value), SQLiteValue::text(id)});
+}
+
+void setPriority(SQLiteConnection& connection, Priority priority, const QString& id)
+{
+    singleWrite(connection, QStringLiteral("UPDATE cards SET priority = ? WHERE id = ?"),
+        {SQLiteValue::text(rawValue(priority)), SQLiteValue::text(id)});
+}
+
+void setProject(SQLiteConnection& connection, const std::optional<QString>& projectID, const QString& id)
+{
+    singleWrite(connection, QStringLiteral("UPDATE cards SET project_id = ? WHERE id = ?"),
+        {SQLiteValue::optionalText(projectID), SQLiteValue::text(id)});
+}
+
+void setDeadline(SQLiteConnection& connection, std::optional<Timestamp> deadline, const QString& id)
+{
+    singleWrite(connection, QStringLiteral("UPDATE cards SET deadline = ? WHERE id = ?"),
+        {SQLiteValue::optionalDate(deadline), SQLiteValue::text(id)});
+}
+
+void deleteCard(SQLiteConnection& connection, const QString& id)
+{
+    // The schema's cascades take the card's tag links, checklist items and sessions with it.
+    singleWrite(connection, QStringLiteral("DELETE FROM cards WHERE id = ?"), {SQLiteValue::text(id)});
+}
+
+void setLastSeenFileCount(SQLiteConnection& connection, qint64 count, const QString& id)
+{
+    singleWrite(connection, QStringLiteral("UPDATE cards SET last_seen_file_count = ? WHERE id = ?"),
+        {SQLiteValue::integer(count), SQLiteValue::text(id)});
+}
+
+void setFinderTag(SQLiteConnection& connection, const std::optional<QString>& tag, const QString& id)
+{
+    singleWrite(connection, QStringLiteral("UPDATE cards SET finder_tag = ? WHERE id = ?"),
+        {SQLiteValue::optionalText(tag), SQLiteValue::text(id)});
+}
+
+} // namespace statements
+
+} // namespace
+
+QCoro::Task<QList<Card>> Database::fetchCards()
+{
+    auto job = [](SQLiteConnection& connection) { return statements::fetchCards(connection); };
+    QList<Card> cards = co_await run(std::move(job));
+    co_return cards;
+}
+
+QCoro::Task<std::optional<Card>> Database::fetchCard(QString id)
+{
+    auto job = [id = std::move(id)](SQLiteConnection& connection) { return statements::fetchCard(connection, id); };
+    std::optional<Card> card = co_await run(std::move(job));
+    co_return card;
+}
+
+QCoro::Task<double> Database::nextSortOrder(CardStatus status)
+{
+    auto job = [status](SQLiteConnection& connection) { return statements::nextSortOrder(connection, status); };
+    const double sortOrder = co_await run(std::move(job));
+    co_return sortOrder;
+}
+
+QCoro::Task<> Database::insertCard(Card card)
+{
+    auto job = [card = std::move(card), notifier = changeNotifier()](SQLiteConnection& connection) {
+        statements::insertCard(connection, card);
+        post(notifier);
+    };
+    co_await run(std::move(job));
+}
+
+QCoro::Task<> Database::moveCard(QString id, CardStatus status, qint64 index)
+{
+    auto job = [id = std::move(id), status, index, notifier = changeNotifier(), now = clock()](
+                   SQLiteConnection& connection) {
+        statements::moveCard(connection, id, status, index, now);
+        post(notifier);
+    };
+    co_await run(std::move(job));
+}
+
+QCoro::Task<> Database::applyResolutions(QHash<QString, CardResolution> resolutions)
+{
+    auto job = [resolutions = std::move(resolutions), notifier = changeNotifier()](SQLiteConnection& connection) {
+        if (statements::applyResolutions(connection, resolutions))
+            post(notifier);
+    };
+    co_await run(std::move(job));
+}
+
+QCoro::Task<> Database::relinkCard(QString id, QUrl folder, QByteArray bookmark)
+{
+    auto job = [id = std::move(id), folder = std::move(folder), bookmark = std::move(bookmark),
+                   notifier = changeNotifier()](SQLiteConnection& connection) {
+        statements::relinkCard(connection, id, folder, bookmark);
+        post(notifier);
+    };
+    co_await run(std::move(job));
+}
+
+QCoro::Task<> Database::setPriority(Priority priority, QString id)
+{
+    auto job = [priority, id = std::move(id), notifier = changeNotifier()](SQLiteConnection& connection) {
+        statements::setPriority(connection, priority, id);
+        post(notifier);
+    };
+    co_await run(std::move(job));
+}
+
+QCoro::Task<> Database::setProject(std::optional<QString> projectID, QString id)
+{
+    auto job = [projectID = std::move(projectID), id = std::move(id), notifier = changeNotifier()](
+                   SQLiteConnection& connection) {
+        statements::setProject(connection, projectID, id);
+        post(notifier);
+    };
+    co_await run(std::move(job));
+}
+
+QCoro::Task<> Database::setDeadline(std::optional<Timestamp> deadline, QString id)
+{
+    auto job = [deadline, id = std::move(id), notifier = changeNotifier()](SQLiteConnection& connection) {
+        statements::setDeadline(connection, deadline, id);
+        post(notifier);
+    };
+    co_await run(std::move(job));
+}
+
+QCoro::Task<> Database::setCardText(std::optional<QString> text, CardTextColumn column, QString id)
+{
+    auto job = [text = std::move(text), column, id = std::move(id), notifier = changeNotifier()](
+                   SQLiteConnection& connection) {
+        statements::setCardText(connection, text, column, id);
+        post(notifier);
+    };
+    co_await run(std::move(job));
+}
+
+QCoro::Task<> Database::deleteCard(QString id)
+{
+    auto job = [id = std::move(id), notifier = changeNotifier()](SQLiteConnection& connection) {
+        statements::deleteCard(connection, id);
+        post(notifier);
+    };
+    co_await run(std::move(job));
+}
+
+QCoro::Task<> Database::setLastSeenFileCount(qint64 count, QString id)
+{
+    auto job = [count, id = std::move(id)](
+                   SQLiteConnection& connection) { statements::setLastSeenFileCount(connection, count, id); };
+    co_await run(std::move(job));
+}
+
+QCoro::Task<> Database::setFinderTag(std::optional<QString> tag, QString id)
+{
+    auto job = [tag = std::move(tag), id = std::move(id)](
+                   SQLiteConnection& connection) { statements::setFinderTag(connection, tag, id); };
+    co_await run(std::move(job));
+}
+
+} // namespace plenko

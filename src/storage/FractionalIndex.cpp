@@ -1,0 +1,69 @@
+#include "storage/FractionalIndex.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+
+namespace plenko::FractionalIndex {
+
+QString Failure::format(double value)
+{
+    std::array<char, 32> buffer {};
+    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    if (error != std::errc())
+        return QString::number(value);
+    QString text = QString::fromLatin1(buffer.data(), end - buffer.data());
+    // Digits alone (no point, exponent, "inf" or "nan") are a whole number.
+    bool whole = true;
+    for (qsizetype i = text.startsWith(u'-') ? 1 : 0; i < text.size(); ++i) {
+        if (!text[i].isDigit()) {
+            whole = false;
+            break;
+        }
+    }
+    if (whole)
+        text += QStringLiteral(".0");
+    return text;
+}
+
+QString Failure::description() const
+{
+    if (kind == Kind::neighboursOutOfOrder)
+        return QStringLiteral("sort orders are not ascending: ") + format(before) + QStringLiteral(" then ")
+            + format(after);
+    return QStringLiteral("no value fits between ") + format(before) + QStringLiteral(" and ") + format(after)
+        + QStringLiteral("; the column needs renumbering");
+}
+
+double sortOrder(qint64 index, const QList<double>& orders)
+{
+    const qint64 count = orders.size();
+    const qint64 placed = std::min(count, index);
+    if (index < 0 || placed == 0)
+        return orders.isEmpty() ? 0.0 : orders.first() - 1.0;
+    const double before = orders[placed - 1];
+    if (index >= count)
+        return before + 1.0;
+    const double after = orders[index];
+    if (before < after) {
+        // Not (before + after) / 2: that sum can overflow where the difference does not.
+        const double mid = before + (after - before) * 0.5;
+        if (before < mid && mid < after)
+            return mid;
+        throw Failure(Failure::Kind::exhausted, before, after);
+    }
+    throw Failure(Failure::Kind::neighboursOutOfOrder, before, after);
+}
+
+QList<double> renumbered(qint64 count)
+{
+    QList<double> orders;
+    if (count < 1)
+        return orders;
+    orders.reserve(count);
+    for (qint64 i = 0; i < count; ++i)
+        orders.append(static_cast<double>(i));
+    return orders;
+}
+
+} // namespace plenko::FractionalIndex
