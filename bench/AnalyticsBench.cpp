@@ -70,8 +70,11 @@ void populate(SQLiteConnection& connection)
 
 class Sessions : public benchmark::Fixture {
 public:
+    // Filled once per fixture: the runner calls SetUp before every run of a benchmark.
     void SetUp(const benchmark::State&) override
     {
+        if (database)
+            return;
         const QString path = dir.filePath(QStringLiteral("Plenko.sqlite"));
         auto connection = SQLiteConnection::open(path, SQLiteConnection::Access::readWrite);
         connection->configure();
@@ -79,8 +82,6 @@ public:
         populate(*connection);
         database = std::make_shared<Database>(connection, path, std::nullopt, [] { return benchNow; });
     }
-    void TearDown(const benchmark::State&) override { database.reset(); }
-
     // The model reads through the database only; nothing here posts.
     PlenkoServices services() const
     {

@@ -2,8 +2,6 @@
 
 #include <QSet>
 
-#include <utility>
-
 namespace plenko {
 
 QString WeeklyTotal::id() const
@@ -67,7 +65,7 @@ QList<WeeklyTotal> weeklyTotals(const QList<TimeSession>& sessions, const CardPr
     const Timestamp windowStart = windowWeek->start;
 
     // Ordered by week, then project with none first: the order the result is sorted in.
-    std::map<std::pair<Timestamp, std::optional<QString>>, double> totals;
+    std::map<Timestamp, ProjectSeconds> totals;
     for (const TimeSession& session : sessions) {
         // Running sessions never count; a span that ended before the window has no slice inside it.
         if (!session.endedAt || *session.endedAt <= windowStart)
@@ -75,14 +73,15 @@ QList<WeeklyTotal> weeklyTotals(const QList<TimeSession>& sessions, const CardPr
         const std::optional<QString> project = projectOf(cardProjects, session.cardID);
         for (const WeekSlice& slice : weekSlices(session.startedAt, *session.endedAt, calendar)) {
             if (slice.weekStart >= windowStart)
-                totals[{slice.weekStart, project}] += slice.seconds;
+                totals[slice.weekStart][project] += slice.seconds;
         }
     }
 
     QList<WeeklyTotal> result;
-    result.reserve(qsizetype(totals.size()));
-    for (const auto& [key, seconds] : totals)
-        result.append({key.first, key.second, seconds});
+    for (const auto& [weekStart, projects] : totals) {
+        for (const auto& [projectID, seconds] : projects)
+            result.append({weekStart, projectID, seconds});
+    }
     return result;
 }
 

@@ -87,7 +87,7 @@ protected:
         test::await(database->insertProject({id, name, color}));
     }
 
-    Card addCard(const QString& id, std::optional<QString> projectID = std::nullopt,
+    static Card makeCard(const QString& id, std::optional<QString> projectID = std::nullopt,
         CardStatus status = CardStatus::inProgress, Timestamp statusChangedAt = Timestamp(), double sortOrder = 0)
     {
         Card card;
@@ -99,8 +99,17 @@ protected:
         card.projectID = std::move(projectID);
         card.sortOrder = sortOrder;
         card.statusChangedAt = statusChangedAt;
+        return card;
+    }
+    Card add(Card card)
+    {
         test::await(database->insertCard(card));
         return card;
+    }
+    Card addCard(const QString& id, std::optional<QString> projectID = std::nullopt,
+        CardStatus status = CardStatus::inProgress, Timestamp statusChangedAt = Timestamp(), double sortOrder = 0)
+    {
+        return add(makeCard(id, std::move(projectID), status, statusChangedAt, sortOrder));
     }
 
     void addSession(const QString& cardID, QDateTime start, std::optional<QDateTime> end)
@@ -157,33 +166,33 @@ TEST_F(AnalyticsModelTest, EmptyDatabaseGivesEightEmptyWeeks)
 TEST_F(AnalyticsModelTest, StuckCardsWaitEightWholeDaysOrMoreLongestFirst)
 {
     addProject(QStringLiteral("P"), QStringLiteral("Client"));
+    addProject(QStringLiteral("Q"), QStringLiteral("Dropped"));
     const Timestamp t = now;
-    addCard(QStringLiteral("exactly eight"), QStringLiteral("P"), CardStatus::waiting, t.addSecs(-8 * day), 1);
+    const Card eight
+        = addCard(QStringLiteral("exactly eight"), QStringLiteral("P"), CardStatus::waiting, t.addSecs(-8 * day), 1);
     addCard(QStringLiteral("a second short"), std::nullopt, CardStatus::waiting, t.addSecs(-8 * day + 1), 2);
-    addCard(QStringLiteral("nine, later"), std::nullopt, CardStatus::waiting, t.addSecs(-9 * day - 5), 6);
-    addCard(QStringLiteral("nine, earlier"), std::nullopt, CardStatus::waiting, t.addSecs(-9 * day - 100), 5);
-    addCard(QStringLiteral("forty"), std::nullopt, CardStatus::waiting, t.addSecs(-40 * day), 7);
+    const Card nineLater
+        = addCard(QStringLiteral("nine, later"), std::nullopt, CardStatus::waiting, t.addSecs(-9 * day - 5), 6);
+    const Card nineEarlier
+        = addCard(QStringLiteral("nine, earlier"), std::nullopt, CardStatus::waiting, t.addSecs(-9 * day - 100), 5);
+    // A missing folder is no reason to leave a card out.
+    Card forty = makeCard(QStringLiteral("forty"), QStringLiteral("Q"), CardStatus::waiting, t.addSecs(-40 * day), 7);
+    forty.isMissing = true;
+    forty.title = QStringLiteral("Forty days");
+    add(forty);
     addCard(QStringLiteral("in progress"), std::nullopt, CardStatus::inProgress, t.addSecs(-50 * day), 0);
     addCard(QStringLiteral("future"), std::nullopt, CardStatus::waiting, t.addSecs(30 * day), 3);
-    // A missing folder is no reason to leave a card out.
-    inspect()->execute(QStringLiteral("UPDATE cards SET is_missing = 1 WHERE id = 'forty'"));
+    {
+        // A project row gone without its cards being told (as in a file written without foreign keys).
+        auto connection = inspect();
+        connection->execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
+        connection->execute(QStringLiteral("DELETE FROM projects WHERE id = 'Q'"));
+    }
     load();
 
-    struct Seen {
-        QString id;
-        qint64 days;
-        std::optional<QString> project;
-        bool operator==(const Seen&) const = default;
-    };
-    QList<Seen> seen;
-    for (const StuckCard& s : model->stuckInWaiting())
-        seen.append({s.card.id, s.days, s.projectName});
-    const QList<Seen> expected = {{QStringLiteral("forty"), 40, std::nullopt},
-        {QStringLiteral("nine, earlier"), 9, std::nullopt}, {QStringLiteral("nine, later"), 9, std::nullopt},
-        {QStringLiteral("exactly eight"), 8, QStringLiteral("Client")}};
-    EXPECT_TRUE(seen == expected);
-    ASSERT_EQ(model->stuckInWaiting().size(), 4);
-    EXPECT_TRUE(model->stuckInWaiting().first().card.isMissing);
+    const QList<StuckCard> expected = {{forty, 40, std::nullopt}, {nineEarlier, 9, std::nullopt},
+        {nineLater, 9, std::nullopt}, {eight, 8, QStringLiteral("Client")}};
+    EXPECT_EQ(model->stuckInWaiting(), expected);
     EXPECT_EQ(model->stuckInWaiting().first().id(), QStringLiteral("forty"));
 }
 
