@@ -1,11 +1,12 @@
 #include "board_views/CardDragging.h"
 
+#include "platform/StrictUtf8.h"
+
 #include "storage/Card.h"
 
 #include <QByteArray>
 #include <QDropEvent>
 #include <QMimeData>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <optional>
@@ -13,17 +14,6 @@
 namespace plenko {
 
 namespace {
-
-// Text only when the bytes are valid UTF-8, kept exactly as they are (a leading byte order mark too).
-std::optional<QString> strictUtf8(const QByteArray& bytes)
-{
-    QStringDecoder decoder(
-        QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    QString text = decoder(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
-}
 
 // A URL naming a file on this machine, as a plain file URL. Qt would turn a host into a "//host" path
 // prefix, and names that are not UTF-8 or hold a NUL would silently stand for another path, so those
@@ -35,7 +25,7 @@ std::optional<QUrl> localFileURL(const QUrl& url)
     if (!url.host().isEmpty() && url.host().compare(u"localhost", Qt::CaseInsensitive) != 0)
         return std::nullopt;
     const QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
-    const std::optional<QString> path = strictUtf8(bytes);
+    const std::optional<QString> path = decodeStrictUtf8(bytes);
     if (!path || !path->startsWith(u'/') || path->contains(QChar(u'\0')))
         return std::nullopt;
     return QUrl::fromLocalFile(*path);
@@ -84,7 +74,7 @@ DroppedItems loadDroppedItems(const QMimeData& data, DragOrigin origin)
     DroppedItems items;
     if (carriesOwnCard(data, origin)) {
         // Read as a card only, even when the drag also offers files; an unusable payload yields nothing.
-        const std::optional<QString> id = strictUtf8(data.data(cardMimeType()));
+        const std::optional<QString> id = decodeStrictUtf8(data.data(cardMimeType()));
         if (id && !id->isEmpty())
             items.cardIDs.append(*id);
         return items;
