@@ -1,5 +1,6 @@
 #include "board/BoardModel.h"
 
+#include "app/ObservedField.h"
 #include "finder/FinderTagMirror.h"
 #include "storage/Error.h"
 #include "time/TimerModel.h"
@@ -7,19 +8,6 @@
 #include <algorithm>
 
 namespace plenko {
-
-namespace {
-
-template <typename T, typename Signal>
-void assign(BoardModel* model, T& field, const T& value, Signal changed)
-{
-    if (field == value)
-        return;
-    field = value;
-    Q_EMIT(model->*changed)();
-}
-
-} // namespace
 
 BoardModel::BoardModel(PlenkoServices services, TimerModel& timer, BoardPlatform platform, QObject* parent)
     : QObject(parent)
@@ -35,82 +23,82 @@ BoardModel::~BoardModel() = default;
 
 void BoardModel::setCards(const QList<Card>& cards)
 {
-    assign(this, fields.cards, cards, &BoardModel::cardsChanged);
+    assignObserved(this, fields.cards, cards, &BoardModel::cardsChanged);
 }
 
 void BoardModel::setProjects(const QList<Project>& projects)
 {
-    assign(this, fields.projects, projects, &BoardModel::projectsChanged);
+    assignObserved(this, fields.projects, projects, &BoardModel::projectsChanged);
 }
 
 void BoardModel::setTags(const QList<Tag>& tags)
 {
-    assign(this, fields.tags, tags, &BoardModel::tagsChanged);
+    assignObserved(this, fields.tags, tags, &BoardModel::tagsChanged);
 }
 
 void BoardModel::setTagIDsByCard(const TagIDsByCard& tagIDs)
 {
-    assign(this, fields.tagIDsByCard, tagIDs, &BoardModel::tagIDsByCardChanged);
+    assignObserved(this, fields.tagIDsByCard, tagIDs, &BoardModel::tagIDsByCardChanged);
 }
 
 void BoardModel::setChecklistProgress(const ChecklistProgressByCard& progress)
 {
-    assign(this, fields.checklistProgress, progress, &BoardModel::checklistProgressChanged);
+    assignObserved(this, fields.checklistProgress, progress, &BoardModel::checklistProgressChanged);
 }
 
 void BoardModel::setResolutions(const ResolutionsByCard& resolutions)
 {
-    assign(this, fields.resolutions, resolutions, &BoardModel::resolutionsChanged);
+    assignObserved(this, fields.resolutions, resolutions, &BoardModel::resolutionsChanged);
 }
 
 void BoardModel::setLoading(bool loading)
 {
-    assign(this, fields.isLoading, loading, &BoardModel::isLoadingChanged);
+    assignObserved(this, fields.isLoading, loading, &BoardModel::isLoadingChanged);
 }
 
 void BoardModel::setErrorMessage(const std::optional<QString>& message)
 {
-    assign(this, fields.errorMessage, message, &BoardModel::errorMessageChanged);
+    assignObserved(this, fields.errorMessage, message, &BoardModel::errorMessageChanged);
 }
 
 void BoardModel::setFilter(const BoardFilter& filter)
 {
-    assign(this, fields.filter, filter, &BoardModel::filterChanged);
+    assignObserved(this, fields.filter, filter, &BoardModel::filterChanged);
 }
 
 void BoardModel::setGroupByProject(bool group)
 {
-    assign(this, fields.groupByProject, group, &BoardModel::groupByProjectChanged);
+    assignObserved(this, fields.groupByProject, group, &BoardModel::groupByProjectChanged);
 }
 
 void BoardModel::setSortByPriority(bool sort)
 {
-    assign(this, fields.sortByPriority, sort, &BoardModel::sortByPriorityChanged);
+    assignObserved(this, fields.sortByPriority, sort, &BoardModel::sortByPriorityChanged);
 }
 
 void BoardModel::setSelectedCardID(const std::optional<QString>& cardID)
 {
-    assign(this, fields.selectedCardID, cardID, &BoardModel::selectedCardIDChanged);
+    assignObserved(this, fields.selectedCardID, cardID, &BoardModel::selectedCardIDChanged);
 }
 
 void BoardModel::setPendingFileDrops(const QList<PendingFileDrop>& drops)
 {
-    assign(this, fields.pendingFileDrops, drops, &BoardModel::pendingFileDropsChanged);
+    assignObserved(this, fields.pendingFileDrops, drops, &BoardModel::pendingFileDropsChanged);
 }
 
 void BoardModel::setMode(BoardMode mode)
 {
-    assign(this, fields.mode, mode, &BoardModel::modeChanged);
+    assignObserved(this, fields.mode, mode, &BoardModel::modeChanged);
 }
 
 void BoardModel::setManagingTaxonomy(bool managing)
 {
-    assign(this, fields.isManagingTaxonomy, managing, &BoardModel::isManagingTaxonomyChanged);
+    assignObserved(this, fields.isManagingTaxonomy, managing, &BoardModel::isManagingTaxonomyChanged);
 }
 
 void BoardModel::setBriefingCopiedAt(const std::optional<QDateTime>& at)
 {
-    assign(this, fields.briefingCopiedAt, at, &BoardModel::briefingCopiedAtChanged);
+    assignObserved(this, fields.briefingCopiedAt, at, &BoardModel::briefingCopiedAtChanged);
 }
 
 void BoardModel::replaceResolution(const QString& cardID, CardResolution resolution)
