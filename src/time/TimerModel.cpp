@@ -1,4 +1,5 @@
 #include "time/TimerModel.h"
+
 #include "app/ObservedField.h"
 
 #include "storage/Error.h"
