@@ -241,12 +241,7 @@ BoardModel::Match BoardModel::match(const QUrl& folder, const QList<BatchFolder>
     for (const Card& card : fields.cards) {
         if (card.displayPath != path)
             continue;
-        // Lost its folder: marked missing, or its folder cannot be reached.
-        const auto entry = fields.resolutions.constFind(card.id);
-        const bool stranded = card.isMissing
-            || (entry != fields.resolutions.constEnd()
-                && entry->availability == CardResolution::Availability::unreachable);
-        if (stranded) {
+        if (isStranded(card)) {
             result.kind = Match::Kind::strandedCardAtSamePath;
             result.card = card;
             return result;

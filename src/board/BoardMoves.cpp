@@ -96,8 +96,7 @@ QCoro::Task<> BoardModel::dropCards(DroppedItems items, CardStatus status, qint6
             co_return;
         const std::optional<QString> projectID
             = lane.kind == ProjectFilter::Kind::project ? std::optional<QString>(lane.projectID) : std::nullopt;
-        QCoro::Task<> assigning = database->setProject(projectID, id);
-        co_await writeThenReload(std::move(assigning));
+        co_await setProject(projectID, id);
         if (!self)
             co_return;
     }
