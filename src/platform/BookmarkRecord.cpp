@@ -1,9 +1,10 @@
 #include "platform/BookmarkRecord.h"
 
+#include "platform/StrictUtf8.h"
+
 #include "platform/FileSystem.h"
 #include "platform/PlatformError.h"
 
-#include <QStringDecoder>
 #include <QtEndian>
 
 namespace plenko {
@@ -38,7 +39,8 @@ public:
     QByteArray out;
 
 private:
-    template <typename T> void appendNumber(T value)
+    template <typename T>
+    void appendNumber(T value)
     {
         char buffer[sizeof(T)];
         qToBigEndian(value, buffer);
@@ -90,16 +92,16 @@ public:
         const QByteArray raw = field();
         if (raw.contains('\0'))
             throw damaged();
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        QString text = decoder(raw);
-        if (decoder.hasError())
+        std::optional<QString> text = decodeStrictUtf8(raw);
+        if (!text)
             throw damaged();
-        return text;
+        return *text;
     }
     bool atEnd() const { return offset == bytes.size(); }
 
 private:
-    template <typename T> T number(qsizetype size)
+    template <typename T>
+    T number(qsizetype size)
     {
         if (bytes.size() - offset < size)
             throw damaged();

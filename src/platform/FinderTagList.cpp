@@ -1,6 +1,7 @@
 #include "platform/FinderTagList.h"
 
-#include <QStringDecoder>
+#include "platform/StrictUtf8.h"
+
 
 #include <plist/plist.h>
 
@@ -36,11 +37,10 @@ using BinaryPlistBuffer = std::unique_ptr<char, BinaryPlistFree>;
 // Strict decoding: a string that is not valid UTF-8 could not be written back as it was.
 QString strictUtf8(const char* text, uint64_t length, uint32_t index)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString decoded = decoder.decode(QByteArrayView(text, static_cast<qsizetype>(length)));
-    if (decoder.hasError())
+    std::optional<QString> decoded = decodeStrictUtf8(QByteArrayView(text, static_cast<qsizetype>(length)));
+    if (!decoded)
         unreadable(QStringLiteral("entry %1 is not valid UTF-8").arg(index));
-    return decoded;
+    return *decoded;
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "time/TimerModel.h"
 
+#include "app/ObservedField.h"
+
 #include "storage/Error.h"
 #include "storage/Transaction.h"
 #include "time/FocusSettings.h"
@@ -44,15 +46,6 @@ QCoro::Task<Outcome<std::monostate>> outcomeOf(QCoro::Task<> step)
     co_return outcome;
 }
 
-template <typename T, typename Signal>
-void assign(TimerModel* model, T& field, const T& value, Signal changed)
-{
-    if (field == value)
-        return;
-    field = value;
-    Q_EMIT(model->*changed)();
-}
-
 } // namespace
 
 TimerModel::TimerModel(PlenkoServices services, std::shared_ptr<FocusSettings> focus, Clock clock,
@@ -69,27 +62,27 @@ TimerModel::~TimerModel() = default;
 
 void TimerModel::setRunning(const std::optional<TimeSession>& session)
 {
-    assign(this, runningSession, session, &TimerModel::runningChanged);
+    assignObserved(this, runningSession, session, &TimerModel::runningChanged);
 }
 
 void TimerModel::setRunningCardName(const std::optional<QString>& name)
 {
-    assign(this, cardName, name, &TimerModel::runningCardNameChanged);
+    assignObserved(this, cardName, name, &TimerModel::runningCardNameChanged);
 }
 
 void TimerModel::setElapsed(double seconds)
 {
-    assign(this, elapsedSeconds, seconds, &TimerModel::elapsedChanged);
+    assignObserved(this, elapsedSeconds, seconds, &TimerModel::elapsedChanged);
 }
 
 void TimerModel::setErrorMessage(const std::optional<QString>& message)
 {
-    assign(this, error, message, &TimerModel::errorMessageChanged);
+    assignObserved(this, error, message, &TimerModel::errorMessageChanged);
 }
 
 void TimerModel::setJustStopped(const std::optional<TimeSession>& session)
 {
-    assign(this, stoppedSession, session, &TimerModel::justStoppedChanged);
+    assignObserved(this, stoppedSession, session, &TimerModel::justStoppedChanged);
 }
 
 bool TimerModel::reportFailure(const std::exception_ptr& failure)
@@ -102,7 +95,7 @@ bool TimerModel::reportFailure(const std::exception_ptr& failure)
 void TimerModel::apply(const FocusPresentation::Event& event)
 {
     const FocusPresentation next = focusPresentation.applying(event);
-    assign(this, focusPresentation, next, &TimerModel::presentationChanged);
+    assignObserved(this, focusPresentation, next, &TimerModel::presentationChanged);
 }
 
 QCoro::Task<> TimerModel::start(Card card)

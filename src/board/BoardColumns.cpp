@@ -1,0 +1,75 @@
+#include "board/BoardModel.h"
+
+#include <algorithm>
+
+namespace plenko {
+
+namespace {
+
+constexpr qint64 dueSoonDays = 7;
+
+} // namespace
+
+QList<Card> BoardModel::cardsInColumn(CardStatus status, const ProjectFilter& lane) const
+{
+    QList<Card> column;
+    for (const Card& card : fields.cards) {
+        if (card.status == status && fields.filter.matches(card, fields.tagIDsByCard.value(card.id))
+            && lane.accepts(card))
+            column.append(card);
+    }
+    const bool byPriority = fields.sortByPriority;
+    std::stable_sort(column.begin(), column.end(), [byPriority](const Card& a, const Card& b) {
+        if (byPriority && a.priority != b.priority)
+            return sortIndex(a.priority) < sortIndex(b.priority);
+        return a.sortOrder < b.sortOrder;
+    });
+    return column;
+}
+
+QList<Swimlane> BoardModel::swimlanes() const
+{
+    QSet<QString> projectIDs;
+    bool anyWithoutProject = false;
+    for (const Card& card : fields.cards) {
+        if (!fields.filter.matches(card, fields.tagIDsByCard.value(card.id)))
+            continue;
+        if (card.projectID)
+            projectIDs.insert(*card.projectID);
+        else
+            anyWithoutProject = true;
+    }
+
+    QList<Swimlane> lanes;
+    for (const Project& project : fields.projects) {
+        if (projectIDs.contains(project.id))
+            lanes.append(Swimlane {project});
+    }
+    if (anyWithoutProject)
+        lanes.append(Swimlane {std::nullopt});
+    return lanes;
+}
+
+QList<Card> BoardModel::dueSoonCards(const QDateTime& now) const
+{
+    BoardFilter everyStatus = fields.filter;
+    everyStatus.visibleStatuses = BoardFilter::allStatuses();
+    // Day boundaries of the user's calendar: whole days between the two dates, whatever the clock changes.
+    const QTimeZone zone = platformServices.timeZone();
+    const QDate today = now.toTimeZone(zone).date();
+
+    QList<Card> due;
+    for (const Card& card : fields.cards) {
+        if (!card.deadline || card.status == CardStatus::complete)
+            continue;
+        const QDate day = card.deadline->toDateTime().toTimeZone(zone).date();
+        if (today.isValid() && day.isValid() && today.daysTo(day) > dueSoonDays)
+            continue;
+        if (everyStatus.matches(card, fields.tagIDsByCard.value(card.id)))
+            due.append(card);
+    }
+    std::stable_sort(due.begin(), due.end(), [](const Card& a, const Card& b) { return *a.deadline < *b.deadline; });
+    return due;
+}
+
+} // namespace plenko

@@ -1,0 +1,383 @@
+#include "board/BoardModel.h"
+#include "finder/FinderTagMirror.h"
+#include "platform/FinderTagList.h"
+#include "platform/LinuxBookmarkService.h"
+#include "storage/SecurityScopedBookmark.h"
+#include "support/BoardFixture.h"
+#include "support/NotificationLog.h"
+#include "support/Printers.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QMutex>
+#include <QSemaphore>
+#include <QThread>
+#include <QUuid>
+#include <QtTest/QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+using namespace plenko;
+
+namespace {
+
+using Availability = CardResolution::Availability;
+
+// The real file system, where a look at one chosen path from a background thread stops until the test
+// lets it go on: a load held in the middle of its resolution.
+class GatedFileSystem final : public FileSystem {
+public:
+    StatResult status(const QString& path) const override
+    {
+        wait(path);
+        return real.status(path);
+    }
+    StatResult linkStatus(const QString& path) const override
+    {
+        wait(path);
+        return real.linkStatus(path);
+    }
+    QList<DirectoryEntry> list(const QString& path) const override { return real.list(path); }
+
+    // Arms the gate on path; the event loop quits once a background look has reached it.
+    void arm(const QString& path, QEventLoop* reached)
+    {
+        QMutexLocker lock(&mutex);
+        gatedPath = path;
+        loop = reached;
+    }
+    void open() { go.release(); }
+
+private:
+    void wait(const QString& path) const
+    {
+        if (QThread::currentThread() == QCoreApplication::instance()->thread())
+            return;
+        QEventLoop* reached = nullptr;
+        {
+            QMutexLocker lock(&mutex);
+            if (path != gatedPath || !loop)
+                return;
+            reached = std::exchange(loop, nullptr);
+        }
+        QMetaObject::invokeMethod(reached, &QEventLoop::quit, Qt::QueuedConnection);
+        go.acquire();
+    }
+
+    LinuxFileSystem real;
+    mutable QMutex mutex;
+    QString gatedPath;
+    mutable QEventLoop* loop = nullptr;
+    mutable QSemaphore go;
+};
+
+class BoardLoadingTest : public test::BoardFixture {
+protected:
+    Project addProject(const QString& name)
+    {
+        const Project project {
+            QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(), name, QStringLiteral("#2A78D6")};
+        test::await(database->insertProject(project));
+        return project;
+    }
+    void addChecklistItem(const Card& card, bool done)
+    {
+        ChecklistItem item;
+        item.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+        item.cardID = card.id;
+        item.bookmark = QByteArrayLiteral("file");
+        item.displayName = QStringLiteral("notes.md");
+        item.isDone = done;
+        item.sortOrder = test::await(database->nextChecklistSortOrder(card.id));
+        test::await(database->insertChecklistItem(item));
+    }
+    // Every read of the tags table fails until restored.
+    void breakTags() { inspect()->execute(QStringLiteral("ALTER TABLE tags RENAME TO tags_away")); }
+    void restoreTags() { inspect()->execute(QStringLiteral("ALTER TABLE tags_away RENAME TO tags")); }
+};
+
+TEST_F(BoardLoadingTest, AnEmptyDatabaseLoadsEmptyAndWritesNothing)
+{
+    model->setErrorMessage(QStringLiteral("An earlier failure"));
+    const QByteArray before = fileImage();
+    clearPosts();
+    QSignalSpy loading(model.get(), &BoardModel::isLoadingChanged);
+
+    reload();
+
+    EXPECT_TRUE(model->cards().isEmpty());
+    EXPECT_TRUE(model->resolutions().isEmpty());
+    EXPECT_TRUE(model->projects().isEmpty());
+    EXPECT_TRUE(model->tags().isEmpty());
+    EXPECT_TRUE(model->tagIDsByCard().isEmpty());
+    EXPECT_TRUE(model->checklistProgress().isEmpty());
+    EXPECT_EQ(model->errorMessage(), std::nullopt);
+    EXPECT_FALSE(model->isLoading());
+    EXPECT_EQ(loading.count(), 2);
+    EXPECT_EQ(postCount(), 0);
+    EXPECT_EQ(fileImage(), before);
+}
+
+TEST_F(BoardLoadingTest, ALoadAssignsWhatItReadsInThePipelineOrder)
+{
+    const Project work = addProject(QStringLiteral("Work"));
+    const Project admin = addProject(QStringLiteral("admin"));
+    const Card first = addCard(QStringLiteral("First"));
+    const Card second = addCard(QStringLiteral("Second"), CardStatus::inProgress);
+    test::await(database->setProject(work.id, second.id));
+    const Tag urgent = test::await(database->findOrCreateTag(QStringLiteral("urgent")));
+    test::await(database->attachTag(urgent.id, second.id));
+    addChecklistItem(first, true);
+    addChecklistItem(first, false);
+    model->setSelectedCardID(second.id);
+    model->setErrorMessage(QStringLiteral("Left by an edit"));
+    test::NotificationLog log(model.get());
+
+    reload();
+
+    EXPECT_EQ(log.names(),
+        (QStringList {QStringLiteral("isLoading"), QStringLiteral("cards"), QStringLiteral("resolutions"),
+            QStringLiteral("projects"), QStringLiteral("tags"), QStringLiteral("tagIDsByCard"),
+            QStringLiteral("checklistProgress"), QStringLiteral("errorMessage"), QStringLiteral("isLoading")}));
+    EXPECT_EQ(model->cards(), test::await(database->fetchCards()));
+    ASSERT_EQ(model->cards().size(), 2);
+    EXPECT_EQ(model->cards()[1].projectID, work.id);
+    EXPECT_EQ(model->projects(), (QList<Project> {admin, work}));
+    EXPECT_EQ(model->tags(), QList<Tag> {urgent});
+    EXPECT_EQ(model->tagIDsByCard(), (TagIDsByCard {{second.id, {urgent.id}}}));
+    EXPECT_EQ(model->checklistProgress(), (ChecklistProgressByCard {{first.id, ChecklistProgress {1, 2}}}));
+    ASSERT_EQ(model->resolutions().size(), 2);
+    const CardResolution resolution = model->resolutions().value(first.id);
+    EXPECT_EQ(resolution.availability, Availability::available);
+    EXPECT_EQ(resolution.locationURL, urlOf(QStringLiteral("First")));
+    EXPECT_EQ(model->selectedCardID(), second.id);
+    EXPECT_EQ(model->errorMessage(), std::nullopt);
+
+    // Reading back what it holds notifies nobody but the loading flag.
+    log.clear();
+    reload();
+    EXPECT_EQ(log.names(), (QStringList {QStringLiteral("isLoading"), QStringLiteral("isLoading")}));
+}
+
+TEST_F(BoardLoadingTest, LoadsQueuedBackToBackRunOneAfterAnother)
+{
+    addCard(QStringLiteral("Only"));
+    QList<bool> loadingStates;
+    QObject::connect(model.get(), &BoardModel::isLoadingChanged, [&] { loadingStates.append(model->isLoading()); });
+
+    QCoro::Task<> firstLoad = model->reload();
+    QCoro::Task<> secondLoad = model->reload();
+    EXPECT_EQ(loadingStates, QList<bool> {true});
+    test::await(std::move(firstLoad));
+    // The first caller returns after its own load; the second has not ended yet.
+    EXPECT_EQ(loadingStates.count(false), 1);
+    test::await(std::move(secondLoad));
+    EXPECT_EQ(loadingStates, (QList<bool> {true, false, true, false}));
+    EXPECT_EQ(model->cards().size(), 1);
+}
+
+TEST_F(BoardLoadingTest, AFailedReadKeepsTheLaterFieldsOfThePreviousLoad)
+{
+    const Card kept = addCard(QStringLiteral("Kept"));
+    const Tag tag = test::await(database->findOrCreateTag(QStringLiteral("tag")));
+    test::await(database->attachTag(tag.id, kept.id));
+    addChecklistItem(kept, false);
+    reload();
+    model->setSelectedCardID(kept.id);
+
+    const Card added = addCard(QStringLiteral("Added"));
+    const Project project = addProject(QStringLiteral("New"));
+    test::await(database->attachTag(tag.id, added.id));
+    addChecklistItem(added, true);
+    breakTags();
+
+    reload();
+
+    EXPECT_EQ(model->cards().size(), 2);
+    EXPECT_EQ(model->resolutions().size(), 2);
+    EXPECT_EQ(model->projects(), QList<Project> {project});
+    EXPECT_EQ(model->tags(), QList<Tag> {tag});
+    EXPECT_EQ(model->tagIDsByCard(), (TagIDsByCard {{kept.id, {tag.id}}}));
+    EXPECT_EQ(model->checklistProgress(), (ChecklistProgressByCard {{kept.id, ChecklistProgress {0, 1}}}));
+    ASSERT_TRUE(model->errorMessage());
+    EXPECT_TRUE(model->errorMessage()->startsWith(QStringLiteral("SQLite error 1 (no such table: tags) while ")))
+        << model->errorMessage()->toStdString();
+    EXPECT_FALSE(model->isLoading());
+    // A selected card that still exists stays selected after a failure past the first read.
+    EXPECT_EQ(model->selectedCardID(), kept.id);
+
+    restoreTags();
+    reload();
+    EXPECT_EQ(model->errorMessage(), std::nullopt);
+    EXPECT_EQ(model->checklistProgress().size(), 2);
+}
+
+TEST_F(BoardLoadingTest, AFailedFirstReadChangesNothingButTheErrorText)
+{
+    addCard(QStringLiteral("Card"));
+    reload();
+    const QList<Card> before = model->cards();
+    const ResolutionsByCard resolutionsBefore = model->resolutions();
+    inspect()->execute(QStringLiteral("ALTER TABLE cards RENAME TO cards_away"));
+
+    reload();
+
+    EXPECT_EQ(model->cards(), before);
+    EXPECT_EQ(model->resolutions(), resolutionsBefore);
+    ASSERT_TRUE(model->errorMessage());
+    EXPECT_TRUE(model->errorMessage()->contains(QStringLiteral("no such table: cards")));
+    EXPECT_FALSE(model->isLoading());
+}
+
+TEST_F(BoardLoadingTest, AFailedWriteBackLeavesTheStoredCardsAndShowsTheFreshReads)
+{
+    const Card card = addCard(QStringLiteral("Before"));
+    QDir().rename(folderOf(QStringLiteral("Before")), folderOf(QStringLiteral("After")));
+    inspect()->execute(QStringLiteral(
+        "CREATE TRIGGER refuse BEFORE UPDATE ON cards BEGIN SELECT RAISE(ABORT, 'refused by the test'); END"));
+    const QString project = addProject(QStringLiteral("Read")).id;
+    clearPosts();
+
+    reload();
+
+    ASSERT_TRUE(model->errorMessage());
+    EXPECT_TRUE(model->errorMessage()->contains(QStringLiteral("refused by the test")));
+    EXPECT_EQ(model->projects().value(0).id, project);
+    EXPECT_EQ(model->resolutions().value(card.id).displayName, QStringLiteral("After"));
+    EXPECT_EQ(stored(card.id), card);
+    EXPECT_EQ(model->cards(), QList<Card> {card});
+    EXPECT_EQ(postCount(), 0);
+}
+
+TEST_F(BoardLoadingTest, ASelectionWhoseCardWasDeletedIsDropped)
+{
+    const Card gone = addCard(QStringLiteral("Gone"));
+    const Card staying = addCard(QStringLiteral("Staying"));
+    reload();
+
+    model->setSelectedCardID(staying.id);
+    reload();
+    EXPECT_EQ(model->selectedCardID(), staying.id);
+
+    model->setSelectedCardID(gone.id);
+    test::await(database->deleteCard(gone.id));
+    reload();
+    EXPECT_EQ(model->selectedCardID(), std::nullopt);
+}
+
+TEST_F(BoardLoadingTest, AMovedFolderIsWrittenBackOnceAndReadBack)
+{
+    const Card card = addCard(QStringLiteral("Draft"));
+    const Card missing = addCard(QStringLiteral("Deleted"));
+    QDir().rename(folderOf(QStringLiteral("Draft")), folderOf(QStringLiteral("Final")));
+    QDir(folderOf(QStringLiteral("Deleted"))).removeRecursively();
+    clearPosts();
+
+    reload();
+
+    const CardResolution resolution = model->resolutions().value(card.id);
+    ASSERT_TRUE(resolution.refreshedBookmark);
+    EXPECT_EQ(resolution.displayName, QStringLiteral("Final"));
+    const std::optional<Card> written = stored(card.id);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->bookmark, *resolution.refreshedBookmark);
+    EXPECT_EQ(written->displayPath, folderOf(QStringLiteral("Final")));
+    EXPECT_EQ(model->cards().value(0), *written);
+    EXPECT_TRUE(model->cards().value(1).isMissing);
+    EXPECT_EQ(model->resolutions().value(missing.id).availability, Availability::missing);
+    EXPECT_EQ(postCount(), 1);
+
+    // The resolutions stay those of the first read; the next load finds nothing to write.
+    clearPosts();
+    reload();
+    EXPECT_EQ(postCount(), 0);
+    EXPECT_FALSE(model->resolutions().value(card.id).refreshedBookmark);
+}
+
+TEST_F(BoardLoadingTest, TheTagPassRunsOnlyWhileMirroringIsOn)
+{
+    const Card card = addCard(QStringLiteral("Tagged"));
+    reload();
+    EXPECT_EQ(attributes->writeCount(), 0);
+    EXPECT_EQ(model->cards().value(0).finderTag, std::nullopt);
+
+    groupSuite->setValue(FinderTagMirror::mirrorStatusToFinderTagsKey(), true);
+    makeBoard();
+    reload();
+    const QString wanted = FinderTagMirror::statusTag(CardStatus::notStarted);
+    // The third read shows the stored tag.
+    EXPECT_EQ(model->cards().value(0).finderTag, wanted);
+    const auto value = attributes->value(card.displayPath, finderTagAttributeName);
+    ASSERT_TRUE(value);
+    EXPECT_EQ(decodeFinderTagList(*value), QStringList {wanted});
+}
+
+TEST_F(BoardLoadingTest, AReleasedBoardRunsNoneOfItsQueuedLoads)
+{
+    addCard(QStringLiteral("Card"));
+    const int mountReads = files.mounts->reads;
+    QCoro::Task<> running = model->reload();
+    QCoro::Task<> queued = model->reload();
+    model.reset();
+
+    test::await(std::move(running));
+    test::await(std::move(queued));
+    // Neither got as far as resolving.
+    EXPECT_EQ(files.mounts->reads, mountReads);
+}
+
+TEST_F(BoardLoadingTest, AnActivationDuringALoadIsDropped)
+{
+    addCard(QStringLiteral("First"));
+    QSignalSpy loading(model.get(), &BoardModel::isLoadingChanged);
+
+    QCoro::Task<> load = model->reload();
+    test::await(model->applicationDidBecomeActive());
+    test::await(std::move(load));
+    EXPECT_EQ(loading.count(), 2);
+
+    // Idle, an activation loads and sees what changed meanwhile.
+    addCard(QStringLiteral("Second"));
+    test::await(model->applicationDidBecomeActive());
+    EXPECT_EQ(loading.count(), 4);
+    EXPECT_EQ(model->cards().size(), 2);
+}
+
+// A card relinked while a load is held after resolving it keeps its new folder: the older resolution
+// is not written over it.
+TEST_F(BoardLoadingTest, ARelinkDuringALoadSurvivesItsWriteBack)
+{
+    const Card relinked = addCard(QStringLiteral("Old"));
+    addCard(QStringLiteral("Later"));
+    QDir().rename(folderOf(QStringLiteral("Old")), folderOf(QStringLiteral("Renamed")));
+    const QString newFolder = dir.makeFolder(QStringLiteral("folders/New"));
+
+    auto gated = std::make_shared<GatedFileSystem>();
+    BoardPlatform platform = boardPlatform();
+    platform.files.files = gated;
+    platform.files.bookmarks = std::make_shared<LinuxBookmarkService>(gated, files.mounts, files.trash);
+    makeBoard(platform);
+    QEventLoop reached;
+    gated->arm(folderOf(QStringLiteral("Later")), &reached);
+
+    QCoro::Task<> load = model->reload();
+    reached.exec();
+    // The main thread is free while the load resolves.
+    const QByteArray bookmark = SecurityScopedBookmark::create(platform.files, QUrl::fromLocalFile(newFolder));
+    test::await(database->relinkCard(relinked.id, QUrl::fromLocalFile(newFolder), bookmark));
+    gated->open();
+    test::await(std::move(load));
+
+    const std::optional<Card> card = stored(relinked.id);
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->displayPath, newFolder);
+    EXPECT_EQ(card->bookmark, bookmark);
+    // The resolution of the old bookmark had found the renamed folder.
+    EXPECT_EQ(model->resolutions().value(relinked.id).displayName, QStringLiteral("Renamed"));
+    EXPECT_EQ(model->cards().value(0).displayPath, newFolder);
+}
+
+} // namespace

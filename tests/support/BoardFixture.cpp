@@ -1,0 +1,74 @@
+#include "support/BoardFixture.h"
+
+#include "storage/SecurityScopedBookmark.h"
+
+#include <QUuid>
+
+namespace plenko::test {
+
+void BoardFixture::SetUp()
+{
+    ServicesFixture::SetUp();
+    files.mounts->extra = {dir.path()};
+    groupSuite = preferences->open(services().container.identifier);
+    focus = std::make_shared<FocusSettings>(preferences->open(QStringLiteral("io.fennimark.Plenko")));
+    auto ticker = std::make_unique<ManualTicker>();
+    ticks = ticker->state();
+    timer = std::make_unique<TimerModel>(
+        services(), focus, [this] { return now; }, std::move(ticker));
+    makeBoard();
+}
+
+void BoardFixture::TearDown()
+{
+    model.reset();
+    timer.reset();
+}
+
+BoardPlatform BoardFixture::boardPlatform()
+{
+    BoardPlatform platform;
+    platform.files = files.platform();
+    platform.openPanel = openPanel;
+    platform.workspace = workspace;
+    platform.pasteboard = pasteboard;
+    platform.preferences = preferences;
+    platform.attributes = attributes;
+    platform.clock = [this] { return now; };
+    platform.timeZone = [this] { return timeZone; };
+    return platform;
+}
+
+void BoardFixture::makeBoard(BoardPlatform platform)
+{
+    model.reset();
+    model = std::make_unique<BoardModel>(services(), *timer, std::move(platform));
+}
+
+Card BoardFixture::addCard(const QString& name, CardStatus status)
+{
+    const QString folder = dir.makeFolder(QStringLiteral("folders/") + name);
+    Card card;
+    card.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    card.bookmark = SecurityScopedBookmark::create(files.platform(), QUrl::fromLocalFile(folder));
+    card.displayPath = folder;
+    card.displayName = name;
+    card.status = status;
+    card.sortOrder = ++cardsAdded;
+    card.createdAt = now;
+    card.statusChangedAt = now;
+    await(database->insertCard(card));
+    return card;
+}
+
+void BoardFixture::reload()
+{
+    await(model->reload());
+}
+
+std::optional<Card> BoardFixture::stored(const QString& cardID) const
+{
+    return await(database->fetchCard(cardID));
+}
+
+} // namespace plenko::test
