@@ -1,5 +1,6 @@
 #include "app/AppearanceSetting.h"
 
+#include "app/ObservedField.h"
 #include "platform/PreferenceSuite.h"
 
 #include <QApplication>
@@ -136,10 +137,7 @@ QPalette AppearanceSetting::darkPalette()
 
 void AppearanceSetting::setPreference(AppearancePreference preference)
 {
-    if (preference != current) {
-        current = preference;
-        Q_EMIT preferenceChanged();
-    }
+    assignObserved(this, current, preference, &AppearanceSetting::preferenceChanged);
     if (defaults)
         defaults->setValue(preferenceKey(), rawValue(preference));
     apply();

@@ -1,5 +1,6 @@
 #include "app/DiagnosticsModel.h"
 
+#include "app/ObservedField.h"
 #include "storage/Error.h"
 
 #include <QPointer>
@@ -55,11 +56,7 @@ void DiagnosticsModel::recordNotification()
 {
     ++received;
     Q_EMIT notificationsReceivedChanged();
-    const std::optional<QDateTime> now = clock();
-    if (now != lastAt) {
-        lastAt = now;
-        Q_EMIT lastNotificationAtChanged();
-    }
+    assignObserved(this, lastAt, std::optional<QDateTime>(clock()), &DiagnosticsModel::lastNotificationAtChanged);
 }
 
 } // namespace plenko

@@ -8,7 +8,7 @@ ApplicationDelegate::~ApplicationDelegate() = default;
 
 DesktopApplication::DesktopApplication(std::function<void()> quit, QObject* parent)
     : QObject(parent)
-    , quit(quit ? std::move(quit) : [] { QCoreApplication::quit(); })
+    , quit(quit ? std::move(quit) : [] { QCoreApplication::exit(0); })
 {
 }
 
