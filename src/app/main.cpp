@@ -1,27 +1,81 @@
-#include "storage/AppGroupContainer.h"
-#include "storage/Error.h"
-#include "storage/SQLiteConnection.h"
-#include "storage/Schema.h"
+#include "app/AppModel.h"
+#include "app/AppearanceSetting.h"
+#include "app/InstallLocation.h"
+#include "app/PlenkoAppDelegate.h"
+#include "app/StartupWindow.h"
+#include "platform/TerminationSignals.h"
+#include "platform/desktop/DesktopApplication.h"
+#include "platform/desktop/SleepMonitor.h"
+#include "platform/desktop/Workspace.h"
 
-#include <QCoreApplication>
-#include <QDir>
+#include <QApplication>
 
 #include <cstdio>
 
-// Until the application shell exists: the storage road of start-up alone.
+namespace {
+
+void report(const QString& line)
+{
+    std::fputs(qPrintable(line + u'\n'), stdout);
+    std::fflush(stdout);
+}
+
+// Only with PLENKO_TEST_EVENTS set: one line on standard output for each change of the start-up state and of the timer,
+// and when the application terminates, so that a test driving the process knows where it stands. Nothing else reads the
+// variable.
+void reportEventsForTests(plenko::AppModel& app, plenko::DesktopApplication& application)
+{
+    if (!qEnvironmentVariableIsSet("PLENKO_TEST_EVENTS"))
+        return;
+    using Kind = plenko::AppModel::Startup::Kind;
+    QObject::connect(&app, &plenko::AppModel::startupChanged, &app, [&app] {
+        const auto& startup = app.startup();
+        report(startup.kind == Kind::ready     ? QStringLiteral("startup ready")
+                : startup.kind == Kind::failed ? QStringLiteral("startup failed: ") + startup.message
+                                               : QStringLiteral("startup starting"));
+    });
+    QObject::connect(&app, &plenko::AppModel::timerChanged, &app, [&app] {
+        if (plenko::TimerModel* timer = app.timer()) {
+            QObject::connect(timer, &plenko::TimerModel::runningChanged, timer, [timer] {
+                report(timer->isRunning() ? QStringLiteral("timer running") : QStringLiteral("timer idle"));
+            });
+        }
+    });
+    QObject::connect(&application, &plenko::DesktopApplication::willTerminate, &application,
+        [] { report(QStringLiteral("terminating")); });
+}
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
-    try {
-        const auto container = plenko::AppGroupContainer::resolve(plenko::AppGroupPlatform::system());
-        container.ensureDirectory();
-        const QString path = QDir(container.path()).filePath(QStringLiteral("Plenko.sqlite"));
-        auto connection = plenko::SQLiteConnection::open(path, plenko::SQLiteConnection::Access::readWrite);
-        connection->configure();
-        plenko::Schema::migrate(*connection);
-    } catch (...) {
-        std::fprintf(stderr, "%s\n", plenko::describe(std::current_exception()).toLocal8Bit().constData());
-        return 1;
+    // Before QApplication, so that every thread starts with these signals blocked: a SIGTERM from the session, like
+    // Ctrl+C in a terminal, is a quit request that the delegate answers.
+    plenko::TerminationSignals termination;
+    QApplication qtApplication(argc, argv);
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    // Every quit goes through the delegate.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    plenko::DesktopApplication application;
+    QObject::connect(
+        &termination, &plenko::TerminationSignals::received, &application, &plenko::DesktopApplication::terminate);
+    termination.listen();
+
+    plenko::PlenkoAppDelegate delegate(std::make_shared<plenko::LogindSleepMonitor>());
+    application.setDelegate(&delegate);
+    int status = 0;
+    {
+        const plenko::AppPlatform platform = plenko::AppPlatform::system(&application);
+        plenko::AppModel app(platform);
+        plenko::AppearanceSetting appearance(platform.standardDefaults);
+        reportEventsForTests(app, application);
+        plenko::StartupWindow window(app, appearance, application, plenko::InstallLocation::check(),
+            std::make_shared<plenko::DesktopWorkspace>());
+        application.finishLaunching();
+        window.show();
+        status = qtApplication.exec();
     }
-    return 0;
+    application.setDelegate(nullptr);
+    return status;
 }

@@ -1,9 +1,9 @@
 #include "finder_sync/PlenkoFinderSyncExtension.h"
-#include "finder_sync/TerminationSignals.h"
 #include "platform/Environment.h"
 #include "platform/FileNotificationCenter.h"
 #include "platform/FinderSyncController.h"
 #include "platform/JsonPreferenceSuite.h"
+#include "platform/TerminationSignals.h"
 #include "storage/AppGroupContainer.h"
 
 #include <QCoreApplication>

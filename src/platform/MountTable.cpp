@@ -35,7 +35,7 @@ ProcMountTable::ProcMountTable(QString path)
 {
 }
 
-std::optional<QStringList> ProcMountTable::mountPoints() const
+std::optional<QByteArray> ProcMountTable::read() const
 {
     // Files under /proc report no size: read until the end.
     QFile file(path);
@@ -48,19 +48,53 @@ std::optional<QStringList> ProcMountTable::mountPoints() const
             break;
         text += chunk;
     }
-    return parse(text);
+    return text;
+}
+
+std::optional<QStringList> ProcMountTable::mountPoints() const
+{
+    const auto text = read();
+    return text ? std::optional<QStringList>(parse(*text)) : std::nullopt;
+}
+
+std::optional<QList<MountEntry>> ProcMountTable::entries() const
+{
+    const auto text = read();
+    return text ? std::optional<QList<MountEntry>>(parseEntries(*text)) : std::nullopt;
 }
 
 QStringList ProcMountTable::parse(const QByteArray& text)
 {
-    // "36 35 98:0 /mnt1 /mnt2 rw,noatime master:1 - ext3 /dev/root rw": the fifth field is the mount point.
     QStringList points;
+    for (const MountEntry& entry : parseEntries(text))
+        points.append(entry.mountPoint);
+    return points;
+}
+
+QList<MountEntry> ProcMountTable::parseEntries(const QByteArray& text)
+{
+    // "36 35 98:0 /mnt1 /mnt2 rw,noatime master:1 - ext3 /dev/root rw": the fifth field is the mount point,
+    // the sixth its options; after the optional fields and "-" come the type, the source and the
+    // file system's own options.
+    QList<MountEntry> entries;
     for (const QByteArray& line : text.split('\n')) {
         const QList<QByteArray> fields = line.split(' ');
-        if (fields.size() >= 5 && fields[4].startsWith('/'))
-            points.append(unescape(fields[4]));
+        if (fields.size() < 5 || !fields[4].startsWith('/'))
+            continue;
+        MountEntry entry;
+        entry.mountPoint = unescape(fields[4]);
+        if (fields.size() > 5)
+            entry.mountOptions = QString::fromLatin1(fields[5]).split(u',', Qt::SkipEmptyParts);
+        const qsizetype separator = fields.indexOf("-", 6);
+        if (separator >= 0) {
+            const auto field = [&](qsizetype i) { return i < fields.size() ? unescape(fields[i]) : QString(); };
+            entry.fileSystemType = field(separator + 1);
+            entry.source = field(separator + 2);
+            entry.superOptions = field(separator + 3).split(u',', Qt::SkipEmptyParts);
+        }
+        entries.append(entry);
     }
-    return points;
+    return entries;
 }
 
 MountSnapshot::MountSnapshot(std::shared_ptr<const MountTable> table)

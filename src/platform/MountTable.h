@@ -9,6 +9,21 @@
 
 namespace plenko {
 
+// One line of the kernel's mount table.
+struct MountEntry {
+    QString mountPoint;
+    QString fileSystemType; // "ext4", "squashfs", "fuse.sshfs", …
+    QString source; // the device or what the file system names as its source
+    QStringList mountOptions; // of this mount: "ro" or "rw" first
+    QStringList superOptions; // of the file system as a whole
+
+    bool operator==(const MountEntry&) const = default;
+    bool isReadOnly() const
+    {
+        return mountOptions.contains(QStringLiteral("ro")) || superOptions.contains(QStringLiteral("ro"));
+    }
+};
+
 // The volumes mounted in this process's view of the system.
 class MountTable {
 public:
@@ -22,11 +37,16 @@ class ProcMountTable final : public MountTable {
 public:
     explicit ProcMountTable(QString path = QStringLiteral("/proc/self/mountinfo"));
     std::optional<QStringList> mountPoints() const override;
+    // Every line, read afresh; nothing when the table cannot be read.
+    std::optional<QList<MountEntry>> entries() const;
 
     // The mount points of mountinfo text; octal escapes such as "\040" are decoded.
     static QStringList parse(const QByteArray& text);
+    static QList<MountEntry> parseEntries(const QByteArray& text);
 
 private:
+    std::optional<QByteArray> read() const;
+
     QString path;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/FileNotificationCenter.h"
 
 #include "support/FakeAppGroupPlatform.h"
+#include "support/PostingChild.h"
 #include "support/TempDir.h"
 
 #include <QCoreApplication>
@@ -23,8 +24,6 @@ namespace {
 
 constexpr int deliveryTimeout = 10000; // milliseconds
 const QString changeName = QStringLiteral("K4T7Q2WZ8N.group.io.fennimark.Plenko.databaseDidChange");
-const QByteArray childDirectoryVariable = "PLENKO_TEST_NOTIFICATION_DIR";
-const QByteArray childNameVariable = "PLENKO_TEST_NOTIFICATION_NAME";
 
 // Counts the calls of its handler and whether each came on the main thread.
 struct Listener {
@@ -238,10 +237,7 @@ TEST(FileNotificationCenterDirectory, UsesRuntimeDirectoryOnlyWhenItIsUsable)
 // The second process of the next test; does nothing when run on its own.
 TEST(FileNotificationCenterChild, PostsWhenAsked)
 {
-    if (!qEnvironmentVariableIsSet(childDirectoryVariable.constData()))
-        return;
-    FileNotificationCenter center(qEnvironmentVariable(childDirectoryVariable.constData()));
-    EXPECT_EQ(center.post(qEnvironmentVariable(childNameVariable.constData())), NotificationCenter::statusOk);
+    test::PostingChild::postIfChild();
 }
 
 TEST_F(FileNotificationCenterTest, PostOfAnotherProcessReachesObserverOnMainThread)
@@ -249,14 +245,9 @@ TEST_F(FileNotificationCenterTest, PostOfAnotherProcessReachesObserverOnMainThre
     Listener listener;
     const auto registration = observe(changeName, listener);
 
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(childDirectoryVariable), directory);
-    environment.insert(QString::fromLatin1(childNameVariable), changeName);
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::ForwardedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-        {QStringLiteral("--gtest_filter=FileNotificationCenterChild.PostsWhenAsked")});
+    test::PostingChild poster;
+    poster.start(QStringLiteral("FileNotificationCenterChild.PostsWhenAsked"), directory, changeName);
+    QProcess& child = poster.process;
     ASSERT_TRUE(child.waitForStarted(deliveryTimeout));
 
     EXPECT_TRUE(

@@ -1,4 +1,4 @@
-#include "finder_sync/TerminationSignals.h"
+#include "platform/TerminationSignals.h"
 
 #include <QSocketNotifier>
 

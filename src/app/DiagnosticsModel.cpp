@@ -1,0 +1,62 @@
+#include "app/DiagnosticsModel.h"
+
+#include "app/ObservedField.h"
+#include "storage/Error.h"
+
+#include <QPointer>
+
+namespace plenko {
+
+DiagnosticsModel::DiagnosticsModel(PlenkoServices services, Clock clock, QObject* parent)
+    : QObject(parent)
+    , bundle(std::move(services))
+    , clock(std::move(clock))
+{
+}
+
+DiagnosticsModel::~DiagnosticsModel() = default;
+
+void DiagnosticsModel::setState(State state)
+{
+    current = std::move(state);
+    Q_EMIT stateChanged();
+}
+
+QCoro::Task<> DiagnosticsModel::load()
+{
+    QPointer<DiagnosticsModel> self(this);
+    setState(State::loading());
+    // Before the first suspension, so that overlapping loads register once.
+    if (!observation) {
+        observation = bundle.notifier.observe([self] {
+            if (self)
+                self->recordNotification();
+        });
+        Q_EMIT observationChanged();
+    }
+
+    const std::shared_ptr<Database> database = bundle.database;
+    std::optional<DatabaseDiagnostics> reading;
+    std::exception_ptr failure;
+    try {
+        reading = co_await database->diagnostics();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        setState(State::failed(describe(failure)));
+        co_return;
+    }
+    setState(State::ready({bundle.container, bundle.migration, *reading, bundle.notifier.name}));
+}
+
+void DiagnosticsModel::recordNotification()
+{
+    ++received;
+    Q_EMIT notificationsReceivedChanged();
+    assignObserved(this, lastAt, std::optional<QDateTime>(clock()), &DiagnosticsModel::lastNotificationAtChanged);
+}
+
+} // namespace plenko
