@@ -4,14 +4,15 @@
 #include "board/BoardFilter.h"
 #include "board/BoardMode.h"
 #include "board/BoardPlatform.h"
-#include "board/DroppedItem.h"
 #include "board/PendingFileDrop.h"
 #include "board/Swimlane.h"
+#include "board_views/CardDragging.h"
 #include "platform/desktop/OpenPanel.h"
 #include "storage/Card.h"
 #include "storage/CardResolution.h"
 #include "storage/CardStatus.h"
 #include "storage/ChecklistProgress.h"
+#include "storage/FolderIdentity.h"
 #include "storage/Priority.h"
 #include "storage/Project.h"
 #include "storage/Tag.h"
@@ -168,7 +169,7 @@ public:
     // Folders are added; files become pendingFileDrops, one per enclosing folder.
     QCoro::Task<> handleDroppedURLs(QList<QUrl> urls);
     // Adds, re-points or finds each folder's card, reloads once, reports the failures and selects the
-    // first card of the batch.
+    // first card of the batch. Batches run one after another, each after the one before has reloaded.
     QCoro::Task<> addFolders(QList<QUrl> folders);
 
     // Moving and dropping cards (BoardMoves.cpp).
@@ -184,8 +185,8 @@ public:
     // One repository move, then a reload.
     QCoro::Task<> moveCard(QString id, CardStatus status, qint64 index);
     // Moves the dragged cards to the visible position (and into the lane's project), then hands the dropped
-    // file URLs to handleDroppedURLs.
-    QCoro::Task<> dropCards(QList<DroppedItem> items, CardStatus status, qint64 position, ProjectFilter lane);
+    // file URLs to handleDroppedURLs. In a lane, a move that fails ends the drop there.
+    QCoro::Task<> dropCards(DroppedItems items, CardStatus status, qint64 position, ProjectFilter lane);
 
     // Dropped files (BoardDroppedFiles.cpp).
     // Asks for each pending drop's folder, adds it and puts the dropped files on its card's checklist.
@@ -245,11 +246,24 @@ private:
         };
         Kind kind = Kind::notTracked;
         Card card; // with alreadyTracked and strandedCardAtSamePath
+        std::optional<FolderIdentity> identity; // the folder's own, when it could be read
     };
-    Match match(const QUrl& folder) const;
+    // A folder that the running batch has already written: it is not among cards until the reload.
+    struct BatchFolder {
+        std::optional<FolderIdentity> identity;
+        QString path;
+        Card card;
+    };
+    Match match(const QUrl& folder, const QList<BatchFolder>& writtenEarlier) const;
+    // addFolders, queued behind the batches before it; the failure text it set, if any.
+    QCoro::Task<std::optional<QString>> addFolderBatch(QList<QUrl> folders);
+    QCoro::Task<std::optional<QString>> addFoldersNow(QList<QUrl> folders);
+    // Finishes when the most recently queued batch has ended, its reload included.
+    std::optional<QFuture<void>> addChain;
 
-    // Puts the named files of folder on the card's checklist (BoardDroppedFiles.cpp).
-    QCoro::Task<> addDroppedFiles(QStringList names, QUrl folder, Card card);
+    // Puts the named files of folder on the card's checklist (BoardDroppedFiles.cpp). The last failure
+    // text it set, if any.
+    QCoro::Task<std::optional<QString>> addDroppedFiles(QStringList names, QUrl folder, Card card);
 
     // The load pipeline; only the chained task of reload runs it (BoardLoading.cpp).
     QCoro::Task<> load();

@@ -27,6 +27,21 @@ struct PassCompletion {
     ~PassCompletion() { promise->finish(); }
 };
 
+// A place in the chain of passes and removals: it may start once previous has finished, and lets the
+// next one start when it goes.
+struct Turn {
+    QFuture<void> previous;
+    PassCompletion completion;
+};
+
+Turn takeTurn(QFuture<void>& chain)
+{
+    auto promise = std::make_shared<QPromise<void>>();
+    promise->start();
+    QFuture<void> previous = std::exchange(chain, promise->future());
+    return Turn {std::move(previous), PassCompletion {std::move(promise)}};
+}
+
 // The path the attribute calls take, when the URL names one they can be given.
 std::optional<QString> filesystemPath(const QUrl& url)
 {
@@ -123,16 +138,41 @@ QCoro::Task<bool> FinderTagMirror::sync(QList<Card> cards, QHash<QString, CardRe
 
     // Passes run one after another: two interleaved ones could each leave the other's tag behind.
     QPointer<FinderTagMirror> self(this);
-    auto promise = std::make_shared<QPromise<void>>();
-    promise->start();
-    QFuture<void> previous = std::exchange(lastPass, promise->future());
-    const PassCompletion completion {promise};
-    if (!previous.isFinished())
-        co_await previous;
+    const Turn turn = takeTurn(lastPass);
+    if (!turn.previous.isFinished())
+        co_await turn.previous;
     if (!self)
         co_return false;
     const bool changed = co_await runPass(std::move(cards), std::move(resolutions), force);
     co_return changed;
+}
+
+QCoro::Task<> FinderTagMirror::removeStatusTag(QString cardID, std::optional<QString> recorded, QUrl folder)
+{
+    // Outside the chain, a pass that read its records before this could tag the folder again after it.
+    QPointer<FinderTagMirror> self(this);
+    const Turn turn = takeTurn(lastPass);
+    if (!turn.previous.isFinished())
+        co_await turn.previous;
+    if (!self)
+        co_return;
+
+    std::optional<QString> tag = std::move(recorded);
+    try {
+        const std::optional<Card> row = co_await bundle.database->fetchCard(cardID);
+        if (row)
+            tag = row->finderTag;
+    } catch (...) {
+        // Then the caller's record is the best there is.
+    }
+    if (!self || !tag)
+        co_return;
+    try {
+        const SecurityScopedBookmark::ScopedAccess access(filePlatform, folder);
+        applyTag(*attributeLayer, std::nullopt, tag, folder);
+    } catch (...) {
+        // The card leaves the board all the same.
+    }
 }
 
 QCoro::Task<bool> FinderTagMirror::runPass(QList<Card> cards, QHash<QString, CardResolution> resolutions, bool force)

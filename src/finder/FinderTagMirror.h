@@ -60,6 +60,11 @@ public:
     // the pass is forced). True when a card's stored tag was written. Passes run one after another, each
     // after the one before it has finished. Never throws.
     QCoro::Task<bool> sync(QList<Card> cards, QHash<QString, CardResolution> resolutions, bool force);
+    // Takes the status tag off the folder of a card that leaves the board, in turn with the passes, so
+    // that a pass under way cannot put a tag back after it. The tag taken off is the one the card's row
+    // records by then (a pass under way may have rewritten it), or recorded when the row is gone or
+    // unreadable. Holds the folder's access around it; failures are ignored. Never throws.
+    QCoro::Task<> removeStatusTag(QString cardID, std::optional<QString> recorded, QUrl folder);
     // Stores showsBadgesInFinder and posts the change notification, on which the extension re-reads it.
     void publishBadgeSetting();
 
@@ -98,7 +103,7 @@ private:
     bool enabled = false;
     bool badges = true;
     std::optional<QString> error;
-    QFuture<void> lastPass; // finishes when the most recently started pass has ended
+    QFuture<void> lastPass; // finishes when the most recently started pass or removal has ended
 };
 
 } // namespace plenko

@@ -76,13 +76,6 @@ private:
 
 class BoardLoadingTest : public test::BoardFixture {
 protected:
-    Project addProject(const QString& name)
-    {
-        const Project project {
-            QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(), name, QStringLiteral("#2A78D6")};
-        test::await(database->insertProject(project));
-        return project;
-    }
     void addChecklistItem(const Card& card, bool done)
     {
         ChecklistItem item;

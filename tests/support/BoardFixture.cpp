@@ -61,6 +61,14 @@ Card BoardFixture::addCard(const QString& name, CardStatus status)
     return card;
 }
 
+Project BoardFixture::addProject(const QString& name)
+{
+    const Project project {
+        QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(), name, QStringLiteral("#2A78D6")};
+    await(database->insertProject(project));
+    return project;
+}
+
 void BoardFixture::reload()
 {
     await(model->reload());

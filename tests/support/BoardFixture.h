@@ -5,6 +5,7 @@
 #include "platform/JsonPreferenceSuite.h"
 #include "storage/Card.h"
 #include "storage/CardStatus.h"
+#include "storage/Project.h"
 #include "support/FakeDesktop.h"
 #include "support/FakeExtendedAttributes.h"
 #include "support/FakeFilePlatform.h"
@@ -39,6 +40,8 @@ protected:
     // Makes the folder folders/<name>, bookmarks it and stores its card, placed after the cards stored
     // before it. The card is what the database holds.
     Card addCard(const QString& name, CardStatus status = CardStatus::notStarted);
+    // Stores a project of that name, coloured "#2A78D6".
+    Project addProject(const QString& name);
     // The folder a card made by addCard stands for.
     QString folderOf(const QString& name) const { return dir.filePath(QStringLiteral("folders/") + name); }
     QUrl urlOf(const QString& name) const { return QUrl::fromLocalFile(folderOf(name)); }

@@ -1,0 +1,253 @@
+#include "board/BoardModel.h"
+
+#include "storage/Error.h"
+#include "storage/SecurityScopedBookmark.h"
+
+#include <QFileInfo>
+#include <QPromise>
+#include <QUuid>
+
+#include <qcoro/qcorofuture.h>
+
+#include <algorithm>
+#include <utility>
+
+namespace plenko {
+
+namespace {
+
+// Lets the batch queued behind this one start, however this one ends.
+struct BatchCompletion {
+    std::shared_ptr<QPromise<void>> promise;
+    ~BatchCompletion() { promise->finish(); }
+};
+
+QString plainPath(const QUrl& url)
+{
+    return url.path(QUrl::FullyDecoded);
+}
+
+QString failureLine(const QUrl& folder, const std::exception_ptr& failure)
+{
+    return lastPathComponent(plainPath(folder)) + QStringLiteral(": ") + describe(failure);
+}
+
+// Plain text order: by Unicode scalar values of the canonically composed texts, case-sensitive.
+bool textLess(const QString& a, const QString& b)
+{
+    const QList<uint> left = a.normalized(QString::NormalizationForm_C).toUcs4();
+    const QList<uint> right = b.normalized(QString::NormalizationForm_C).toUcs4();
+    return std::lexicographical_compare(left.cbegin(), left.cend(), right.cbegin(), right.cend());
+}
+
+} // namespace
+
+QCoro::Task<> BoardModel::chooseFoldersToAdd()
+{
+    QPointer<BoardModel> self(this);
+    OpenPanel::Request request
+        = makeOpenPanel(QStringLiteral("Add"), QStringLiteral("Choose folders to track on the Plenko board."));
+    request.allowsMultipleSelection = true;
+    // The panel runs its own event loop, in which the board may go.
+    const QList<QUrl> chosen = platformServices.openPanel->runModal(request);
+    if (!self || chosen.isEmpty())
+        co_return;
+    co_await addFolders(chosen);
+}
+
+QCoro::Task<> BoardModel::handleDroppedURLs(QList<QUrl> urls)
+{
+    QPointer<BoardModel> self(this);
+    QList<QUrl> folders;
+    QList<PendingFileDrop> drops;
+    for (const QUrl& url : urls) {
+        const QString path = plainPath(url);
+        const StatResult found = platformServices.files.files->status(path);
+        if (!found.ok())
+            continue;
+        if (found.status.type == FileType::directory) {
+            folders.append(url);
+            continue;
+        }
+        const QUrl parent = QUrl::fromLocalFile(QFileInfo(path).path());
+        const auto drop = std::find_if(
+            drops.begin(), drops.end(), [&](const PendingFileDrop& pending) { return pending.folder == parent; });
+        if (drop == drops.end())
+            drops.append(PendingFileDrop {parent, {lastPathComponent(path)}});
+        else
+            drop->fileNames.append(lastPathComponent(path));
+    }
+
+    if (!folders.isEmpty()) {
+        co_await addFolders(folders);
+        if (!self)
+            co_return;
+    }
+    if (drops.isEmpty())
+        co_return;
+    for (PendingFileDrop& drop : drops)
+        std::sort(drop.fileNames.begin(), drop.fileNames.end(), textLess);
+    std::stable_sort(drops.begin(), drops.end(),
+        [](const PendingFileDrop& a, const PendingFileDrop& b) { return textLess(a.folder.path(), b.folder.path()); });
+    setPendingFileDrops(drops);
+}
+
+QCoro::Task<> BoardModel::addFolders(QList<QUrl> folders)
+{
+    co_await addFolderBatch(std::move(folders));
+}
+
+QCoro::Task<std::optional<QString>> BoardModel::addFolderBatch(QList<QUrl> folders)
+{
+    if (folders.isEmpty())
+        co_return std::nullopt;
+    // A batch matches against the board as loaded: one running before it must have reloaded first, or
+    // a folder in both would become two cards.
+    QPointer<BoardModel> self(this);
+    auto link = std::make_shared<QPromise<void>>();
+    link->start();
+    std::optional<QFuture<void>> previous = std::exchange(addChain, link->future());
+    const BatchCompletion completion {std::move(link)};
+    if (previous && !previous->isFinished())
+        co_await *previous;
+    if (!self)
+        co_return std::nullopt;
+    std::optional<QString> report = co_await addFoldersNow(std::move(folders));
+    co_return report;
+}
+
+QCoro::Task<std::optional<QString>> BoardModel::addFoldersNow(QList<QUrl> folders)
+{
+    QPointer<BoardModel> self(this);
+    const std::shared_ptr<Database> database = bundle.database;
+    const FilePlatform files = platformServices.files;
+    QStringList failures;
+    std::optional<QString> chosenID;
+    bool changed = false;
+    QList<BatchFolder> written;
+
+    for (const QUrl& folder : folders) {
+        const Match found = match(folder, written);
+        if (found.kind == Match::Kind::alreadyTracked) {
+            if (!chosenID)
+                chosenID = found.card.id;
+            continue;
+        }
+
+        QByteArray bookmark;
+        try {
+            bookmark = SecurityScopedBookmark::create(files, folder);
+        } catch (...) {
+            failures.append(failureLine(folder, std::current_exception()));
+            continue;
+        }
+
+        std::exception_ptr failure;
+        Card card = found.card;
+        if (found.kind == Match::Kind::strandedCardAtSamePath) {
+            try {
+                co_await database->relinkCard(card.id, folder, bookmark);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        } else {
+            try {
+                const double sortOrder = co_await database->nextSortOrder(CardStatus::notStarted);
+                if (!self)
+                    co_return std::nullopt;
+                const Timestamp now = platformServices.clock();
+                card = Card {};
+                card.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+                card.bookmark = bookmark;
+                card.displayPath = plainPath(folder);
+                card.displayName = lastPathComponent(card.displayPath);
+                card.sortOrder = sortOrder;
+                card.createdAt = now;
+                card.statusChangedAt = now;
+                co_await database->insertCard(card);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        }
+        if (!self)
+            co_return std::nullopt;
+        if (failure) {
+            failures.append(failureLine(folder, failure));
+            continue;
+        }
+        if (!chosenID)
+            chosenID = card.id;
+        changed = true;
+        written.append(BatchFolder {found.identity, plainPath(folder), card});
+    }
+
+    if (changed) {
+        co_await reload();
+        if (!self)
+            co_return std::nullopt;
+    }
+    std::optional<QString> report;
+    if (failures.size() == 1)
+        report = failures.first();
+    else if (failures.size() > 1)
+        report = QString::number(failures.size()) + QStringLiteral(" folders could not be added:\n")
+            + failures.join(u'\n');
+    if (report)
+        setErrorMessage(report);
+    if (chosenID)
+        setSelectedCardID(chosenID);
+    co_return report;
+}
+
+BoardModel::Match BoardModel::match(const QUrl& folder, const QList<BatchFolder>& writtenEarlier) const
+{
+    const FilePlatform& files = platformServices.files;
+    Match result;
+    {
+        const SecurityScopedBookmark::ScopedAccess access(files, folder);
+        result.identity = CardResolution::folderIdentity(files, folder);
+    }
+
+    if (result.identity) {
+        for (const Card& card : fields.cards) {
+            const auto entry = fields.resolutions.constFind(card.id);
+            if (entry == fields.resolutions.constEnd() || entry->availability != CardResolution::Availability::available
+                || !entry->locationURL)
+                continue;
+            std::optional<FolderIdentity> location;
+            {
+                const SecurityScopedBookmark::ScopedAccess access(files, *entry->locationURL);
+                location = CardResolution::folderIdentity(files, *entry->locationURL);
+            }
+            if (location && *location == *result.identity) {
+                result.kind = Match::Kind::alreadyTracked;
+                result.card = card;
+                return result;
+            }
+        }
+    }
+
+    const QString path = plainPath(folder);
+    for (const BatchFolder& earlier : writtenEarlier) {
+        const bool same
+            = result.identity && earlier.identity ? *earlier.identity == *result.identity : earlier.path == path;
+        if (same) {
+            result.kind = Match::Kind::alreadyTracked;
+            result.card = earlier.card;
+            return result;
+        }
+    }
+
+    for (const Card& card : fields.cards) {
+        if (card.displayPath != path)
+            continue;
+        if (isStranded(card)) {
+            result.kind = Match::Kind::strandedCardAtSamePath;
+            result.card = card;
+            return result;
+        }
+    }
+    return result;
+}
+
+} // namespace plenko

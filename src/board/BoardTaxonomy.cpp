@@ -1,0 +1,52 @@
+#include "board/BoardModel.h"
+
+#include <QPointer>
+#include <QUuid>
+
+namespace plenko {
+
+// Names and colours are stored as given: neither is trimmed nor checked here.
+
+QCoro::Task<> BoardModel::createProject(QString name, QString color)
+{
+    Project project {QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(), std::move(name), std::move(color)};
+    QCoro::Task<> write = bundle.database->insertProject(std::move(project));
+    co_await writeThenReload(std::move(write));
+}
+
+QCoro::Task<> BoardModel::updateProject(Project project)
+{
+    QCoro::Task<> write = bundle.database->updateProject(std::move(project));
+    co_await writeThenReload(std::move(write));
+}
+
+QCoro::Task<> BoardModel::deleteProject(QString id)
+{
+    QPointer<BoardModel> self(this);
+    QCoro::Task<> write = bundle.database->deleteProject(id);
+    co_await writeThenReload(std::move(write));
+    if (!self)
+        co_return;
+    // Also after a failure; and only once the reload has run with the old filter.
+    if (fields.filter.project == ProjectFilter::project(id))
+        editFilter([](BoardFilter& filter) { filter.project = ProjectFilter::any(); });
+}
+
+QCoro::Task<> BoardModel::setTagColor(QString color, QString tagID)
+{
+    QCoro::Task<> write = bundle.database->setTagColor(std::move(color), std::move(tagID));
+    co_await writeThenReload(std::move(write));
+}
+
+QCoro::Task<> BoardModel::deleteTag(QString id)
+{
+    QPointer<BoardModel> self(this);
+    QCoro::Task<> write = bundle.database->deleteTag(id);
+    co_await writeThenReload(std::move(write));
+    if (!self)
+        co_return;
+    // Notifies whether or not the filter held the tag.
+    editFilter([&id](BoardFilter& filter) { filter.tagIDs.remove(id); });
+}
+
+} // namespace plenko
