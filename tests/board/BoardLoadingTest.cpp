@@ -312,10 +312,16 @@ TEST_F(BoardLoadingTest, AReleasedBoardRunsNoneOfItsQueuedLoads)
 {
     addCard(QStringLiteral("Card"));
     const int mountReads = files.mounts->reads;
+    // The executor is held until the board is gone, so the running load cannot get past its first read.
+    QSemaphore hold;
+    auto wait = [&hold](SQLiteConnection&) { hold.acquire(); };
+    QCoro::Task<> held = database->run(std::move(wait));
     QCoro::Task<> running = model->reload();
     QCoro::Task<> queued = model->reload();
     model.reset();
+    hold.release();
 
+    test::await(std::move(held));
     test::await(std::move(running));
     test::await(std::move(queued));
     // Neither got as far as resolving.
