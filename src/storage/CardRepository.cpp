@@ -305,21 +305,15 @@ QCoro::Task<double> Database::nextSortOrder(CardStatus status)
 
 QCoro::Task<> Database::insertCard(Card card)
 {
-    auto job = [card = std::move(card), notifier = changeNotifier()](SQLiteConnection& connection) {
-        statements::insertCard(connection, card);
-        post(notifier);
-    };
-    co_await run(std::move(job));
+    auto job = [card = std::move(card)](SQLiteConnection& connection) { statements::insertCard(connection, card); };
+    co_await runPosting(std::move(job));
 }
 
 QCoro::Task<> Database::moveCard(QString id, CardStatus status, qint64 index)
 {
-    auto job = [id = std::move(id), status, index, notifier = changeNotifier(), now = clock()](
-                   SQLiteConnection& connection) {
-        statements::moveCard(connection, id, status, index, now);
-        post(notifier);
-    };
-    co_await run(std::move(job));
+    auto job = [id = std::move(id), status, index, now = clock()](
+                   SQLiteConnection& connection) { statements::moveCard(connection, id, status, index, now); };
+    co_await runPosting(std::move(job));
 }
 
 QCoro::Task<> Database::applyResolutions(QHash<QString, CardResolution> resolutions)
@@ -333,59 +327,43 @@ QCoro::Task<> Database::applyResolutions(QHash<QString, CardResolution> resoluti
 
 QCoro::Task<> Database::relinkCard(QString id, QUrl folder, QByteArray bookmark)
 {
-    auto job = [id = std::move(id), folder = std::move(folder), bookmark = std::move(bookmark),
-                   notifier = changeNotifier()](SQLiteConnection& connection) {
-        statements::relinkCard(connection, id, folder, bookmark);
-        post(notifier);
-    };
-    co_await run(std::move(job));
+    auto job = [id = std::move(id), folder = std::move(folder), bookmark = std::move(bookmark)](
+                   SQLiteConnection& connection) { statements::relinkCard(connection, id, folder, bookmark); };
+    co_await runPosting(std::move(job));
 }
 
 QCoro::Task<> Database::setPriority(Priority priority, QString id)
 {
-    auto job = [priority, id = std::move(id), notifier = changeNotifier()](SQLiteConnection& connection) {
-        statements::setPriority(connection, priority, id);
-        post(notifier);
-    };
-    co_await run(std::move(job));
+    auto job = [priority, id = std::move(id)](
+                   SQLiteConnection& connection) { statements::setPriority(connection, priority, id); };
+    co_await runPosting(std::move(job));
 }
 
 QCoro::Task<> Database::setProject(std::optional<QString> projectID, QString id)
 {
-    auto job = [projectID = std::move(projectID), id = std::move(id), notifier = changeNotifier()](
-                   SQLiteConnection& connection) {
-        statements::setProject(connection, projectID, id);
-        post(notifier);
-    };
-    co_await run(std::move(job));
+    auto job = [projectID = std::move(projectID), id = std::move(id)](
+                   SQLiteConnection& connection) { statements::setProject(connection, projectID, id); };
+    co_await runPosting(std::move(job));
 }
 
 QCoro::Task<> Database::setDeadline(std::optional<Timestamp> deadline, QString id)
 {
-    auto job = [deadline, id = std::move(id), notifier = changeNotifier()](SQLiteConnection& connection) {
-        statements::setDeadline(connection, deadline, id);
-        post(notifier);
-    };
-    co_await run(std::move(job));
+    auto job = [deadline, id = std::move(id)](
+                   SQLiteConnection& connection) { statements::setDeadline(connection, deadline, id); };
+    co_await runPosting(std::move(job));
 }
 
 QCoro::Task<> Database::setCardText(std::optional<QString> text, CardTextColumn column, QString id)
 {
-    auto job = [text = std::move(text), column, id = std::move(id), notifier = changeNotifier()](
-                   SQLiteConnection& connection) {
-        statements::setCardText(connection, text, column, id);
-        post(notifier);
-    };
-    co_await run(std::move(job));
+    auto job = [text = std::move(text), column, id = std::move(id)](
+                   SQLiteConnection& connection) { statements::setCardText(connection, text, column, id); };
+    co_await runPosting(std::move(job));
 }
 
 QCoro::Task<> Database::deleteCard(QString id)
 {
-    auto job = [id = std::move(id), notifier = changeNotifier()](SQLiteConnection& connection) {
-        statements::deleteCard(connection, id);
-        post(notifier);
-    };
-    co_await run(std::move(job));
+    auto job = [id = std::move(id)](SQLiteConnection& connection) { statements::deleteCard(connection, id); };
+    co_await runPosting(std::move(job));
 }
 
 QCoro::Task<> Database::setLastSeenFileCount(qint64 count, QString id)

@@ -52,6 +52,10 @@ public:
     template <typename Job>
     auto run(Job job) -> QCoro::Task<std::invoke_result_t<Job&, SQLiteConnection&>>;
 
+    // Runs a write on the executor and posts the change notification once it succeeded.
+    template <typename Job>
+    QCoro::Task<> runPosting(Job job);
+
     // Posts the change notification when the database has a notifier; for use inside a job.
     static void post(const std::optional<DatabaseChangeNotifier>& notifier);
 
@@ -180,6 +184,16 @@ auto Database::run(Job job) -> QCoro::Task<std::invoke_result_t<Job&, SQLiteConn
         std::rethrow_exception(outcome.error);
     if constexpr (!std::is_void_v<Result>)
         co_return std::move(*outcome.value);
+}
+
+template <typename Job>
+QCoro::Task<> Database::runPosting(Job job)
+{
+    auto posting = [job = std::move(job), notifier = notifier](SQLiteConnection& connection) mutable {
+        job(connection);
+        post(notifier);
+    };
+    co_await run(std::move(posting));
 }
 
 } // namespace plenko

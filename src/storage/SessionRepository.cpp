@@ -149,29 +149,20 @@ QCoro::Task<QList<TimeSession>> Database::fetchSessions(QString cardID)
 
 QCoro::Task<> Database::insertSession(TimeSession session)
 {
-    auto job = [session, notifier = changeNotifier()](SQLiteConnection& connection) {
-        statements::insertSession(connection, session);
-        post(notifier);
-    };
-    co_await run(std::move(job));
+    auto job = [session](SQLiteConnection& connection) { statements::insertSession(connection, session); };
+    co_await runPosting(std::move(job));
 }
 
 QCoro::Task<> Database::updateSession(TimeSession session)
 {
-    auto job = [session, notifier = changeNotifier()](SQLiteConnection& connection) {
-        statements::updateSession(connection, session);
-        post(notifier);
-    };
-    co_await run(std::move(job));
+    auto job = [session](SQLiteConnection& connection) { statements::updateSession(connection, session); };
+    co_await runPosting(std::move(job));
 }
 
 QCoro::Task<> Database::deleteSession(QString id)
 {
-    auto job = [id, notifier = changeNotifier()](SQLiteConnection& connection) {
-        statements::deleteSession(connection, id);
-        post(notifier);
-    };
-    co_await run(std::move(job));
+    auto job = [id](SQLiteConnection& connection) { statements::deleteSession(connection, id); };
+    co_await runPosting(std::move(job));
 }
 
 QCoro::Task<std::optional<TimeSession>> Database::fetchRunningSession()

@@ -221,11 +221,8 @@ QCoro::Task<double> Database::nextChecklistSortOrder(QString cardID)
 
 QCoro::Task<> Database::insertChecklistItem(ChecklistItem item)
 {
-    auto job = [item, notifier = changeNotifier()](SQLiteConnection& connection) {
-        statements::insertChecklistItem(connection, item);
-        post(notifier);
-    };
-    co_await run(std::move(job));
+    auto job = [item](SQLiteConnection& connection) { statements::insertChecklistItem(connection, item); };
+    co_await runPosting(std::move(job));
 }
 
 QCoro::Task<QList<ChecklistItem>> Database::checklistItems(QString cardID)
@@ -236,11 +233,8 @@ QCoro::Task<QList<ChecklistItem>> Database::checklistItems(QString cardID)
 
 QCoro::Task<> Database::setChecklistItemDone(bool done, QString id)
 {
-    auto job = [done, id, notifier = changeNotifier()](SQLiteConnection& connection) {
-        statements::setChecklistItemDone(connection, done, id);
-        post(notifier);
-    };
-    co_await run(std::move(job));
+    auto job = [done, id](SQLiteConnection& connection) { statements::setChecklistItemDone(connection, done, id); };
+    co_await runPosting(std::move(job));
 }
 
 QCoro::Task<> Database::setChecklistItemMissing(bool missing, QString id)
@@ -253,11 +247,8 @@ QCoro::Task<> Database::setChecklistItemMissing(bool missing, QString id)
 
 QCoro::Task<> Database::deleteChecklistItem(QString id)
 {
-    auto job = [id, notifier = changeNotifier()](SQLiteConnection& connection) {
-        statements::deleteChecklistItem(connection, id);
-        post(notifier);
-    };
-    co_await run(std::move(job));
+    auto job = [id](SQLiteConnection& connection) { statements::deleteChecklistItem(connection, id); };
+    co_await runPosting(std::move(job));
 }
 
 QCoro::Task<QList<Project>> Database::fetchProjects()
@@ -268,29 +259,20 @@ QCoro::Task<QList<Project>> Database::fetchProjects()
 
 QCoro::Task<> Database::insertProject(Project project)
 {
-    auto job = [project, notifier = changeNotifier()](SQLiteConnection& connection) {
-        statements::insertProject(connection, project);
-        post(notifier);
-    };
-    co_await run(std::move(job));
+    auto job = [project](SQLiteConnection& connection) { statements::insertProject(connection, project); };
+    co_await runPosting(std::move(job));
 }
 
 QCoro::Task<> Database::updateProject(Project project)
 {
-    auto job = [project, notifier = changeNotifier()](SQLiteConnection& connection) {
-        statements::updateProject(connection, project);
-        post(notifier);
-    };
-    co_await run(std::move(job));
+    auto job = [project](SQLiteConnection& connection) { statements::updateProject(connection, project); };
+    co_await runPosting(std::move(job));
 }
 
 QCoro::Task<> Database::deleteProject(QString id)
 {
-    auto job = [id, notifier = changeNotifier()](SQLiteConnection& connection) {
-        statements::deleteProject(connection, id);
-        post(notifier);
-    };
-    co_await run(std::move(job));
+    auto job = [id](SQLiteConnection& connection) { statements::deleteProject(connection, id); };
+    co_await runPosting(std::move(job));
 }
 
 QCoro::Task<QList<Tag>> Database::fetchTags()
@@ -318,38 +300,26 @@ QCoro::Task<Tag> Database::findOrCreateTag(QString name)
 
 QCoro::Task<> Database::attachTag(QString tagID, QString cardID)
 {
-    auto job = [tagID, cardID, notifier = changeNotifier()](SQLiteConnection& connection) {
-        statements::attachTag(connection, tagID, cardID);
-        post(notifier);
-    };
-    co_await run(std::move(job));
+    auto job = [tagID, cardID](SQLiteConnection& connection) { statements::attachTag(connection, tagID, cardID); };
+    co_await runPosting(std::move(job));
 }
 
 QCoro::Task<> Database::detachTag(QString tagID, QString cardID)
 {
-    auto job = [tagID, cardID, notifier = changeNotifier()](SQLiteConnection& connection) {
-        statements::detachTag(connection, tagID, cardID);
-        post(notifier);
-    };
-    co_await run(std::move(job));
+    auto job = [tagID, cardID](SQLiteConnection& connection) { statements::detachTag(connection, tagID, cardID); };
+    co_await runPosting(std::move(job));
 }
 
 QCoro::Task<> Database::setTagColor(QString color, QString tagID)
 {
-    auto job = [color, tagID, notifier = changeNotifier()](SQLiteConnection& connection) {
-        statements::setTagColor(connection, color, tagID);
-        post(notifier);
-    };
-    co_await run(std::move(job));
+    auto job = [color, tagID](SQLiteConnection& connection) { statements::setTagColor(connection, color, tagID); };
+    co_await runPosting(std::move(job));
 }
 
 QCoro::Task<> Database::deleteTag(QString id)
 {
-    auto job = [id, notifier = changeNotifier()](SQLiteConnection& connection) {
-        statements::deleteTag(connection, id);
-        post(notifier);
-    };
-    co_await run(std::move(job));
+    auto job = [id](SQLiteConnection& connection) { statements::deleteTag(connection, id); };
+    co_await runPosting(std::move(job));
 }
 
 } // namespace plenko
