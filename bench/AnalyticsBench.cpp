@@ -6,7 +6,6 @@
 #include "storage/Transaction.h"
 #include "time/AnalyticsModel.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <qcoro/qcorotask.h>
@@ -122,14 +121,3 @@ BENCHMARK_REGISTER_F(Sessions, Load)->Unit(benchmark::kMillisecond)->UseRealTime
 BENCHMARK_REGISTER_F(Sessions, Compute)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

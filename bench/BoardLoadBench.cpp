@@ -15,7 +15,6 @@
 #include "time/FocusSettings.h"
 #include "time/TimerModel.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -150,15 +149,3 @@ BENCHMARK_REGISTER_F(Board, Reload)->Unit(benchmark::kMillisecond)->UseRealTime(
 BENCHMARK_REGISTER_F(Board, Floor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
-
-// Loads resume through the event loop, so the benchmarks need an application object.
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

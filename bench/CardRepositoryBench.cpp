@@ -7,7 +7,6 @@
 #include "storage/FractionalIndex.h"
 #include "storage/Schema.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <qcoro/qcorotask.h>
@@ -342,15 +341,3 @@ BENCHMARK_REGISTER_F(Board, MoveCardIntoOneSlotFloor)
     ->UseRealTime();
 
 } // namespace
-
-// The database's tasks resume through the event loop, so the benchmarks need an application object.
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

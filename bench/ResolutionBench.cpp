@@ -71,4 +71,3 @@ BENCHMARK_REGISTER_F(Board, StatLoop)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
