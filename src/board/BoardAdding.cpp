@@ -3,6 +3,7 @@
 #include "storage/Error.h"
 #include "storage/SecurityScopedBookmark.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QPromise>
 #include <QUuid>
@@ -22,9 +23,10 @@ struct BatchCompletion {
     ~BatchCompletion() { promise->finish(); }
 };
 
+// The folder's path as shown and stored: decoded, without a trailing slash.
 QString plainPath(const QUrl& url)
 {
-    return url.path(QUrl::FullyDecoded);
+    return QDir::cleanPath(url.path(QUrl::FullyDecoded));
 }
 
 QString failureLine(const QUrl& folder, const std::exception_ptr& failure)

@@ -101,9 +101,13 @@ QList<DirectoryEntry> LinuxFileSystem::list(const QString& path) const
 
 QString lastPathComponent(const QString& path)
 {
-    if (path == QStringLiteral("/"))
-        return path;
-    return path.section(u'/', -1);
+    qsizetype end = path.size();
+    while (end > 1 && path[end - 1] == u'/')
+        --end;
+    const QString trimmed = path.left(end);
+    if (trimmed == QStringLiteral("/"))
+        return trimmed;
+    return trimmed.section(u'/', -1);
 }
 
 } // namespace plenko

@@ -127,11 +127,13 @@ void JsonPreferenceSuite::change(const QString& key, const std::optional<Prefere
     for (auto it = values.constBegin(); it != values.constEnd(); ++it)
         root.insert(it.key(), encode(it.value()));
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(QJsonDocument(root).toJson());
-        file.commit();
-    }
-    loadedStamp = currentStamp();
+    const bool saved
+        = file.open(QIODevice::WriteOnly) && file.write(QJsonDocument(root).toJson()) >= 0 && file.commit();
+    // What a failed write left in memory was never stored: the next read takes the file as it is.
+    if (saved)
+        loadedStamp = currentStamp();
+    else
+        loadedStamp.reset();
 }
 
 JsonPreferenceSuiteProvider::JsonPreferenceSuiteProvider(QString directory)

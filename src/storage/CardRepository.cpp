@@ -3,9 +3,12 @@
 #include "storage/Database.h"
 #include "storage/FractionalIndex.h"
 #include "storage/RepositoryError.h"
+#include "storage/RowReading.h"
 #include "storage/SQLiteStatement.h"
 #include "storage/SingleWrite.h"
 #include "storage/Transaction.h"
+
+#include <QDir>
 
 #include <utility>
 
@@ -23,18 +26,6 @@ const QString selectCard
                      "deadline, sort_order, is_missing, created_at, status_changed_at,\n"
                      "last_seen_file_count, finder_tag, title, goal ");
 
-template <typename E>
-E enumeration(const SQLiteStatement& statement, int column, const QString& id, const QString& what)
-{
-    const std::optional<QString> text = statement.optionalText(column);
-    if (text) {
-        if (const std::optional<E> value = fromRawValue<E>(*text))
-            return *value;
-    }
-    throw RepositoryError::malformedRow(table, id,
-        QStringLiteral("unknown ") + what + QStringLiteral(" '") + text.value_or(QStringLiteral("NULL")) + u'\'');
-}
-
 // The checks run bookmark, status, priority, so a row with several faults reports the first.
 Card readCard(const SQLiteStatement& row)
 {
@@ -44,8 +35,8 @@ Card readCard(const SQLiteStatement& row)
     if (!bookmark)
         throw RepositoryError::malformedRow(table, card.id, QStringLiteral("bookmark is NULL"));
     card.bookmark = std::move(*bookmark);
-    card.status = enumeration<CardStatus>(row, 4, card.id, QStringLiteral("status"));
-    card.priority = enumeration<Priority>(row, 5, card.id, QStringLiteral("priority"));
+    card.status = requiredEnumeration<CardStatus>(row, 4, table, card.id, QStringLiteral("status"));
+    card.priority = requiredEnumeration<Priority>(row, 5, table, card.id, QStringLiteral("priority"));
     card.displayPath = row.requiredText(2);
     card.displayName = row.requiredText(3);
     card.projectID = row.optionalText(6);
@@ -81,11 +72,8 @@ std::optional<Card> fetchCard(SQLiteConnection& connection, const QString& id)
 
 double nextSortOrder(SQLiteConnection& connection, CardStatus status)
 {
-    SQLiteStatement statement(connection, QStringLiteral("SELECT max(sort_order) FROM cards WHERE status = ?"));
-    statement.bind({SQLiteValue::text(rawValue(status))});
-    if (statement.step() && !statement.isNull(0))
-        return statement.real(0) + 1.0;
-    return 0.0;
+    return oneAfterLargest(connection, QStringLiteral("SELECT max(sort_order) FROM cards WHERE status = ?"),
+        SQLiteValue::text(rawValue(status)));
 }
 
 void insertCard(SQLiteConnection& connection, const Card& card)
@@ -196,17 +184,16 @@ bool applyResolutions(SQLiteConnection& connection, const QHash<QString, CardRes
         return false;
 
     inTransaction(connection, [&] {
-        // The statement itself keeps to the bookmark that was resolved, so no newer relink is overwritten.
         SQLiteStatement update(connection,
             QStringLiteral("UPDATE cards SET bookmark = ?, display_path = ?,\n"
                            "    display_name = ?, is_missing = ?\n"
-                           "WHERE id = ? AND bookmark = ?"));
+                           "WHERE id = ?"));
         for (const auto& [card, resolution] : changed) {
             update.resetForReuse();
             update.bind({SQLiteValue::blob(resolution->refreshedBookmark.value_or(card->bookmark)),
                 SQLiteValue::text(resolution->displayPath), SQLiteValue::text(resolution->displayName),
                 SQLiteValue::flag(resolution->availability == CardResolution::Availability::missing),
-                SQLiteValue::text(card->id), SQLiteValue::blob(resolution->resolvedBookmark)});
+                SQLiteValue::text(card->id)});
             update.step();
         }
     });
@@ -217,7 +204,7 @@ bool applyResolutions(SQLiteConnection& connection, const QHash<QString, CardRes
 // one.
 void relinkCard(SQLiteConnection& connection, const QString& id, const QUrl& folder, const QByteArray& bookmark)
 {
-    const QString path = folder.path(QUrl::FullyDecoded);
+    const QString path = QDir::cleanPath(folder.path(QUrl::FullyDecoded));
     singleWrite(connection,
         QStringLiteral("UPDATE cards SET bookmark = ?, display_path = ?, display_name = ?,\n"
                        "    is_missing = 0, finder_tag = NULL\n"

@@ -3,13 +3,19 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 
 namespace plenko::FractionalIndex {
 
 QString Failure::format(double value)
 {
-    std::array<char, 32> buffer {};
-    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    std::array<char, 400> buffer {};
+    // Plain digits between 1e-4 and 2^53, an exponent outside: the shortest form that reads back the same.
+    const double magnitude = std::abs(value);
+    const bool plain = magnitude == 0 || (magnitude >= 1e-4 && magnitude < 9007199254740992.0);
+    const auto [end, error] = plain
+        ? std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed)
+        : std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
     if (error != std::errc())
         return QString::number(value);
     QString text = QString::fromLatin1(buffer.data(), end - buffer.data());

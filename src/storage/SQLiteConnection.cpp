@@ -124,10 +124,7 @@ std::optional<QString> SQLiteConnection::scalarText(const QString& sql, const QL
     statement.bind(values);
     if (!statement.step())
         return std::nullopt;
-    const unsigned char* text = sqlite3_column_text(statement.handle(), 0);
-    if (!text)
-        return std::nullopt;
-    return QString::fromUtf8(reinterpret_cast<const char*>(text));
+    return statement.optionalText(0);
 }
 
 QStringList SQLiteConnection::queryStrings(const QString& sql, const QList<SQLiteValue>& values)
@@ -135,13 +132,10 @@ QStringList SQLiteConnection::queryStrings(const QString& sql, const QList<SQLit
     SQLiteStatement statement(*this, sql);
     statement.bind(values);
     QStringList rows;
-    int result;
-    while ((result = sqlite3_step(statement.handle())) == SQLITE_ROW) {
-        if (const unsigned char* text = sqlite3_column_text(statement.handle(), 0))
-            rows.append(QString::fromUtf8(reinterpret_cast<const char*>(text)));
+    while (statement.step()) {
+        if (std::optional<QString> text = statement.optionalText(0))
+            rows.append(*text);
     }
-    if (result != SQLITE_DONE)
-        throw SQLiteError(result, messageFor(result), QStringLiteral("stepping ") + summarizedSQL(sql));
     return rows;
 }
 

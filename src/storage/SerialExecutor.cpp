@@ -1,5 +1,7 @@
 #include "storage/SerialExecutor.h"
 
+#include <QtGlobal>
+
 namespace plenko {
 
 SerialExecutor::SerialExecutor()
@@ -9,6 +11,8 @@ SerialExecutor::SerialExecutor()
 
 SerialExecutor::~SerialExecutor()
 {
+    // A job that released the last owner would wait here for itself.
+    Q_ASSERT(!isCurrentThread());
     {
         std::lock_guard lock(mutex);
         stopping = true;

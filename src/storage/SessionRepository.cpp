@@ -2,6 +2,7 @@
 
 #include "storage/Database.h"
 #include "storage/RepositoryError.h"
+#include "storage/RowReading.h"
 #include "storage/SQLiteStatement.h"
 #include "storage/SingleWrite.h"
 #include "storage/Transaction.h"
@@ -24,14 +25,8 @@ TimeSession sessionRow(const SQLiteStatement& statement)
 {
     TimeSession session;
     session.id = statement.requiredText(0);
-    const std::optional<QString> sourceText = statement.optionalText(4);
-    const std::optional<TimeSession::Source> source
-        = sourceText ? fromRawValue<TimeSession::Source>(*sourceText) : std::nullopt;
-    if (!source) {
-        throw RepositoryError::malformedRow(sessionTable, session.id,
-            QStringLiteral("unknown source '") + sourceText.value_or(QStringLiteral("NULL")) + u'\'');
-    }
-    session.source = *source;
+    session.source
+        = requiredEnumeration<TimeSession::Source>(statement, 4, sessionTable, session.id, QStringLiteral("source"));
     session.cardID = statement.requiredText(1);
     session.startedAt = statement.date(2);
     session.endedAt = statement.optionalDate(3);

@@ -3,6 +3,7 @@
 #include "storage/Database.h"
 #include "storage/ProjectPalette.h"
 #include "storage/RepositoryError.h"
+#include "storage/RowReading.h"
 #include "storage/SQLiteStatement.h"
 #include "storage/SingleWrite.h"
 
@@ -35,12 +36,8 @@ QHash<QString, ChecklistProgress> checklistProgress(SQLiteConnection& connection
 
 double nextChecklistSortOrder(SQLiteConnection& connection, const QString& cardID)
 {
-    SQLiteStatement statement(
-        connection, QStringLiteral("SELECT max(sort_order) FROM checklist_items WHERE card_id = ?"));
-    statement.bind({SQLiteValue::text(cardID)});
-    if (statement.step() && !statement.isNull(0))
-        return statement.real(0) + 1.0;
-    return 0.0;
+    return oneAfterLargest(connection, QStringLiteral("SELECT max(sort_order) FROM checklist_items WHERE card_id = ?"),
+        SQLiteValue::text(cardID));
 }
 
 void insertChecklistItem(SQLiteConnection& connection, const ChecklistItem& item)

@@ -328,7 +328,7 @@ TEST_F(CardRepositoryTest, AFailedWritePostsNothingAndLeavesTheFileAsItWas)
                 return db.applyResolutions(resolutions);
             },
             QStringLiteral("SQLite error 19 (refused) while stepping UPDATE cards SET bookmark = ?, display_path = ?, "
-                           "display_name = ?, is_missing = ? WHERE id = ? AND bookmark = ?")},
+                           "display_name = ?, is_missing = ? WHERE id = ?")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -284,3 +284,15 @@ TEST_F(CardResolutionTest, FolderIdentityFollowsTheFolderNotItsPath)
 }
 
 } // namespace
+
+TEST(LastPathComponent, IgnoresTrailingSlashes)
+{
+    for (const auto& [path, name] : std::vector<std::pair<QString, QString>> {
+             {QStringLiteral("/a/b"), QStringLiteral("b")},
+             {QStringLiteral("/a/b/"), QStringLiteral("b")},
+             {QStringLiteral("/a/b//"), QStringLiteral("b")},
+             {QStringLiteral("/"), QStringLiteral("/")},
+             {QStringLiteral("b"), QStringLiteral("b")},
+         })
+        EXPECT_EQ(plenko::lastPathComponent(path), name) << path.toStdString();
+}

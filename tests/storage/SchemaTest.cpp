@@ -169,6 +169,44 @@ TEST_F(SchemaTest, MigrationsOutOfOrderAreRefusedBeforeTheFileIsRead)
         });
 }
 
+// Two processes migrating at once apply each step once: the second finds the version raised under the write
+// lock and commits an empty transaction.
+TEST_F(SchemaTest, AStepAnotherConnectionAppliedMeanwhileIsCommittedEmpty)
+{
+    auto connection = openConfigured(path());
+    auto other = openConfigured(path());
+    const QList<Schema::Migration> table {
+        {1, QStringLiteral("v1"), QStringLiteral("CREATE TABLE a (x);")},
+        {2, QStringLiteral("v2"), QStringLiteral("CREATE TABLE b (x);")},
+        {3, QStringLiteral("v3"), QStringLiteral("CREATE TABLE c (x);")},
+    };
+    other->execute(QStringLiteral("BEGIN IMMEDIATE; CREATE TABLE a (x); CREATE TABLE b (x); PRAGMA user_version = 2;"));
+    // The other connection commits the moment the runner first waits for the write lock.
+    struct Waiting {
+        SQLiteConnection* other;
+        bool committed = false;
+    } waiting {other.get()};
+    sqlite3_busy_handler(
+        connection->handle(),
+        [](void* context, int) -> int {
+            auto* state = static_cast<Waiting*>(context);
+            if (!state->committed) {
+                state->committed = true;
+                try {
+                    state->other->execute(QStringLiteral("COMMIT"));
+                } catch (...) {
+                    return 0;
+                }
+            }
+            return 1;
+        },
+        &waiting);
+    EXPECT_EQ(Schema::migrate(*connection, table), (MigrationOutcome {0, 3, {QStringLiteral("v3")}}));
+    EXPECT_TRUE(waiting.committed);
+    EXPECT_EQ(connection->queryStrings(QStringLiteral("SELECT name FROM sqlite_master ORDER BY name")),
+        (QStringList {"a", "b", "c"}));
+}
+
 TEST_F(SchemaTest, AFailingStepIsRolledBackAndTheEarlierStepsStay)
 {
     auto connection = openConfigured(path());
