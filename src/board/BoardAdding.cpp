@@ -3,7 +3,6 @@
 #include "storage/Error.h"
 #include "storage/SecurityScopedBookmark.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QPromise>
 #include <QUuid>
@@ -23,10 +22,20 @@ struct BatchCompletion {
     ~BatchCompletion() { promise->finish(); }
 };
 
-// The folder's path as shown and stored: decoded, without a trailing slash.
 QString plainPath(const QUrl& url)
 {
-    return QDir::cleanPath(url.path(QUrl::FullyDecoded));
+    return url.path(QUrl::FullyDecoded);
+}
+
+// Local files only, each without a trailing slash, so that "/x/Folder/" and "/x/Folder" meet one card.
+QList<QUrl> localItems(const QList<QUrl>& urls)
+{
+    QList<QUrl> items;
+    for (const QUrl& url : urls) {
+        if (url.isLocalFile())
+            items.append(QUrl::fromLocalFile(withoutTrailingSlashes(url.toLocalFile())));
+    }
+    return items;
 }
 
 QString failureLine(const QUrl& folder, const std::exception_ptr& failure)
@@ -62,7 +71,7 @@ QCoro::Task<> BoardModel::handleDroppedURLs(QList<QUrl> urls)
     QPointer<BoardModel> self(this);
     QList<QUrl> folders;
     QList<PendingFileDrop> drops;
-    for (const QUrl& url : urls) {
+    for (const QUrl& url : localItems(urls)) {
         const QString path = plainPath(url);
         const StatResult found = platformServices.files.files->status(path);
         if (!found.ok())
@@ -99,8 +108,9 @@ QCoro::Task<> BoardModel::addFolders(QList<QUrl> folders)
     co_await addFolderBatch(std::move(folders));
 }
 
-QCoro::Task<std::optional<QString>> BoardModel::addFolderBatch(QList<QUrl> folders)
+QCoro::Task<std::optional<QString>> BoardModel::addFolderBatch(QList<QUrl> chosen)
 {
+    QList<QUrl> folders = localItems(chosen);
     if (folders.isEmpty())
         co_return std::nullopt;
     // A batch matches against the board as loaded: one running before it must have reloaded first, or
@@ -212,14 +222,13 @@ BoardModel::Match BoardModel::match(const QUrl& folder, const QList<BatchFolder>
 
     if (result.identity) {
         for (const Card& card : fields.cards) {
-            const auto entry = fields.resolutions.constFind(card.id);
-            if (entry == fields.resolutions.constEnd() || entry->availability != CardResolution::Availability::available
-                || !entry->locationURL)
+            const std::optional<QUrl> folderOfCard = resolution(card);
+            if (!folderOfCard)
                 continue;
             std::optional<FolderIdentity> location;
             {
-                const SecurityScopedBookmark::ScopedAccess access(files, *entry->locationURL);
-                location = CardResolution::folderIdentity(files, *entry->locationURL);
+                const SecurityScopedBookmark::ScopedAccess access(files, *folderOfCard);
+                location = CardResolution::folderIdentity(files, *folderOfCard);
             }
             if (location && *location == *result.identity) {
                 result.kind = Match::Kind::alreadyTracked;

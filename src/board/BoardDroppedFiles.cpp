@@ -43,10 +43,8 @@ QCoro::Task<> BoardModel::resolvePendingFileDrops()
 
         const QUrl wanted = QUrl::fromLocalFile(QDir::cleanPath(folder.toLocalFile()));
         const auto card = std::find_if(fields.cards.cbegin(), fields.cards.cend(), [&](const Card& candidate) {
-            const auto entry = fields.resolutions.constFind(candidate.id);
-            return entry != fields.resolutions.constEnd()
-                && entry->availability == CardResolution::Availability::available && entry->locationURL
-                && QUrl::fromLocalFile(QDir::cleanPath(entry->locationURL->toLocalFile())) == wanted;
+            const std::optional<QUrl> location = resolution(candidate);
+            return location && QUrl::fromLocalFile(QDir::cleanPath(location->toLocalFile())) == wanted;
         });
         if (card == fields.cards.cend())
             continue;
@@ -60,7 +58,8 @@ QCoro::Task<> BoardModel::resolvePendingFileDrops()
     co_await reload();
     if (!self)
         co_return;
-    if (failure)
+    // A failure of the final reload itself is the one to show.
+    if (failure && !fields.errorMessage)
         setErrorMessage(failure);
 }
 

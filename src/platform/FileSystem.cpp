@@ -99,12 +99,17 @@ QList<DirectoryEntry> LinuxFileSystem::list(const QString& path) const
     }
 }
 
-QString lastPathComponent(const QString& path)
+QString withoutTrailingSlashes(const QString& path)
 {
     qsizetype end = path.size();
     while (end > 1 && path[end - 1] == u'/')
         --end;
-    const QString trimmed = path.left(end);
+    return path.left(end);
+}
+
+QString lastPathComponent(const QString& path)
+{
+    const QString trimmed = withoutTrailingSlashes(path);
     if (trimmed == QStringLiteral("/"))
         return trimmed;
     return trimmed.section(u'/', -1);

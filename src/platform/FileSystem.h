@@ -60,6 +60,8 @@ public:
 };
 
 // The last component of a path, as a URL names it: "b" for "/a/b", "/" for the root.
+// The path without the slashes after its last name ("/" stays "/").
+QString withoutTrailingSlashes(const QString& path);
 QString lastPathComponent(const QString& path);
 
 } // namespace plenko

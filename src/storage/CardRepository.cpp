@@ -8,8 +8,6 @@
 #include "storage/SingleWrite.h"
 #include "storage/Transaction.h"
 
-#include <QDir>
-
 #include <utility>
 
 namespace plenko {
@@ -204,7 +202,7 @@ bool applyResolutions(SQLiteConnection& connection, const QHash<QString, CardRes
 // one.
 void relinkCard(SQLiteConnection& connection, const QString& id, const QUrl& folder, const QByteArray& bookmark)
 {
-    const QString path = QDir::cleanPath(folder.path(QUrl::FullyDecoded));
+    const QString path = withoutTrailingSlashes(folder.path(QUrl::FullyDecoded));
     singleWrite(connection,
         QStringLiteral("UPDATE cards SET bookmark = ?, display_path = ?, display_name = ?,\n"
                        "    is_missing = 0, finder_tag = NULL\n"

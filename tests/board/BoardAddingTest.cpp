@@ -188,6 +188,26 @@ TEST_F(BoardAddingTest, AFolderAtTheExactPathOfAMissingCardRePointsIt)
     EXPECT_EQ(loadsRun(), 1);
 }
 
+// A file manager may name a folder with a trailing slash; it still meets the card at that path.
+TEST_F(BoardAddingTest, AFolderNamedWithATrailingSlashMeetsTheCardAtItsPath)
+{
+    const Card card = addCard(QStringLiteral("Project"));
+    QDir(folderOf(QStringLiteral("Project"))).removeRecursively();
+    reload();
+    ASSERT_TRUE(model->cards().value(0).isMissing);
+    dir.makeFolder(QStringLiteral("folders/Project"));
+
+    add({QUrl::fromLocalFile(folderOf(QStringLiteral("Project")) + u'/')});
+
+    ASSERT_EQ(model->cards().size(), 1) << "re-pointed, not added again";
+    EXPECT_EQ(model->cards().value(0).id, card.id);
+    EXPECT_FALSE(model->cards().value(0).isMissing);
+    EXPECT_EQ(model->cards().value(0).displayName, QStringLiteral("Project"));
+
+    add({QUrl::fromLocalFile(folderOf(QStringLiteral("Other")) + u'/'), QUrl(QStringLiteral("https://example.com/x"))});
+    EXPECT_EQ(model->cards().size(), 1) << "a web address is no folder of this computer";
+}
+
 // The re-pointed card forgets the tag it wrote on its old folder, so the new one is tagged at the reload.
 TEST_F(BoardAddingTest, ARePointedFolderGetsItsStatusTagAtTheReload)
 {
