@@ -54,13 +54,10 @@ ApplicationDelegate::TerminateReply PlenkoAppDelegate::applicationShouldTerminat
 QCoro::Task<> PlenkoAppDelegate::terminateAfterStop(QPointer<DesktopApplication> application)
 {
     QPointer<PlenkoAppDelegate> self(this);
-    if (deadline)
-        delete deadline.data();
     auto* timer = new QTimer(this);
     timer->setSingleShot(true);
     timer->setTimerType(Qt::PreciseTimer);
     connect(timer, &QTimer::timeout, this, [this, application] { replyOnce(application); });
-    deadline = timer;
     timer->start(limit);
     const QPointer<QTimer> mine(timer);
 

@@ -54,7 +54,6 @@ private:
     const std::chrono::milliseconds limit;
     bool replied = false;
     // Task B: the time limit of the quit under way.
-    QPointer<QTimer> deadline;
 };
 
 } // namespace plenko

@@ -17,11 +17,6 @@ namespace plenko {
 namespace {
 
 // Lets the batch queued behind this one start, however this one ends.
-struct BatchCompletion {
-    std::shared_ptr<QPromise<void>> promise;
-    ~BatchCompletion() { promise->finish(); }
-};
-
 QString plainPath(const QUrl& url)
 {
     return url.path(QUrl::FullyDecoded);
@@ -116,12 +111,9 @@ QCoro::Task<std::optional<QString>> BoardModel::addFolderBatch(QList<QUrl> chose
     // A batch matches against the board as loaded: one running before it must have reloaded first, or
     // a folder in both would become two cards.
     QPointer<BoardModel> self(this);
-    auto link = std::make_shared<QPromise<void>>();
-    link->start();
-    std::optional<QFuture<void>> previous = std::exchange(addChain, link->future());
-    const BatchCompletion completion {std::move(link)};
-    if (previous && !previous->isFinished())
-        co_await *previous;
+    const Turn turn = Turn::take(addChain);
+    if (!turn.previous().isFinished())
+        co_await turn.previous();
     if (!self)
         co_return std::nullopt;
     std::optional<QString> report = co_await addFoldersNow(std::move(folders));

@@ -13,22 +13,10 @@
 
 namespace plenko {
 
-namespace {
-
-// Ends a load's link of the chain however the load ends, so that the load queued behind it can start.
-struct LinkCompletion {
-    std::shared_ptr<QPromise<void>> promise;
-    ~LinkCompletion() { promise->finish(); }
-};
-
-} // namespace
-
-QCoro::Task<> BoardModel::loadAfter(
-    QPointer<BoardModel> model, std::optional<QFuture<void>> previous, std::shared_ptr<QPromise<void>> link)
+QCoro::Task<> BoardModel::loadAfter(QPointer<BoardModel> model, Turn turn)
 {
-    const LinkCompletion completion {std::move(link)};
-    if (previous && !previous->isFinished())
-        co_await *previous;
+    if (!turn.previous().isFinished())
+        co_await turn.previous();
     if (!model)
         co_return;
     co_await model->load();
@@ -36,12 +24,10 @@ QCoro::Task<> BoardModel::loadAfter(
 
 QCoro::Task<> BoardModel::reload()
 {
-    auto link = std::make_shared<QPromise<void>>();
-    link->start();
-    const QFuture<void> finished = link->future();
-    std::optional<QFuture<void>> previous = std::exchange(loadChain, finished);
+    Turn turn = Turn::take(loadChain);
+    const QFuture<void> finished = turn.ended();
     // Runs to its end whether or not anybody waits for it.
-    loadAfter(QPointer<BoardModel>(this), std::move(previous), std::move(link));
+    loadAfter(QPointer<BoardModel>(this), std::move(turn));
     if (!finished.isFinished())
         co_await finished;
 }

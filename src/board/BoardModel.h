@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/PlenkoServices.h"
+#include "app/Turn.h"
 #include "board/BoardFilter.h"
 #include "board/BoardMode.h"
 #include "board/BoardPlatform.h"
@@ -259,7 +260,7 @@ private:
     QCoro::Task<std::optional<QString>> addFolderBatch(QList<QUrl> folders);
     QCoro::Task<std::optional<QString>> addFoldersNow(QList<QUrl> folders);
     // Finishes when the most recently queued batch has ended, its reload included.
-    std::optional<QFuture<void>> addChain;
+    QFuture<void> addChain;
 
     // Puts the named files of folder on the card's checklist (BoardDroppedFiles.cpp). The last failure
     // text it set, if any.
@@ -269,8 +270,7 @@ private:
     QCoro::Task<> load();
     // The chained task: waits for the previous load, then loads while the model is still there. Holds
     // the model only weakly; finishes link when it ends.
-    static QCoro::Task<> loadAfter(
-        QPointer<BoardModel> model, std::optional<QFuture<void>> previous, std::shared_ptr<QPromise<void>> link);
+    static QCoro::Task<> loadAfter(QPointer<BoardModel> model, Turn turn);
 
     // The pattern of every edit: awaits the write; on success awaits a reload, on failure stores the
     // error's description and does not reload. True when the write succeeded. Name the write before
@@ -304,7 +304,7 @@ private:
     const std::unique_ptr<FinderTagMirror> mirror;
     Fields fields;
     // Finishes when the most recently queued load has ended; absent until the first reload.
-    std::optional<QFuture<void>> loadChain;
+    QFuture<void> loadChain;
 };
 
 } // namespace plenko

@@ -1,5 +1,7 @@
 #include "finder/FinderTagMirror.h"
 
+#include "app/ObservedField.h"
+#include "app/Turn.h"
 #include "finder/FinderTagError.h"
 #include "platform/ExtendedAttributes.h"
 #include "platform/FinderTagList.h"
@@ -20,27 +22,6 @@ namespace plenko {
 namespace {
 
 const QByteArray tagAttribute = finderTagAttributeName;
-
-// Ends a pass's future however the pass ends, so that the pass queued behind it can start.
-struct PassCompletion {
-    std::shared_ptr<QPromise<void>> promise;
-    ~PassCompletion() { promise->finish(); }
-};
-
-// A place in the chain of passes and removals: it may start once previous has finished, and lets the
-// next one start when it goes.
-struct Turn {
-    QFuture<void> previous;
-    PassCompletion completion;
-};
-
-Turn takeTurn(QFuture<void>& chain)
-{
-    auto promise = std::make_shared<QPromise<void>>();
-    promise->start();
-    QFuture<void> previous = std::exchange(chain, promise->future());
-    return Turn {std::move(previous), PassCompletion {std::move(promise)}};
-}
 
 // The path the attribute calls take, when the URL names one they can be given.
 std::optional<QString> filesystemPath(const QUrl& url)
@@ -109,18 +90,12 @@ void FinderTagMirror::publishBadgeSetting()
 
 void FinderTagMirror::assignEnabled(bool value)
 {
-    if (enabled == value)
-        return;
-    enabled = value;
-    Q_EMIT isEnabledChanged();
+    assignObserved(this, enabled, value, &FinderTagMirror::isEnabledChanged);
 }
 
 void FinderTagMirror::assignLastError(std::optional<QString> value)
 {
-    if (error == value)
-        return;
-    error = std::move(value);
-    Q_EMIT lastErrorChanged();
+    assignObserved(this, error, value, &FinderTagMirror::lastErrorChanged);
 }
 
 QCoro::Task<> FinderTagMirror::setEnabled(bool value, QList<Card> cards, QHash<QString, CardResolution> resolutions)
@@ -138,9 +113,9 @@ QCoro::Task<bool> FinderTagMirror::sync(QList<Card> cards, QHash<QString, CardRe
 
     // Passes run one after another: two interleaved ones could each leave the other's tag behind.
     QPointer<FinderTagMirror> self(this);
-    const Turn turn = takeTurn(lastPass);
-    if (!turn.previous.isFinished())
-        co_await turn.previous;
+    const Turn turn = Turn::take(lastPass);
+    if (!turn.previous().isFinished())
+        co_await turn.previous();
     if (!self)
         co_return false;
     const bool changed = co_await runPass(std::move(cards), std::move(resolutions), force);
@@ -151,9 +126,9 @@ QCoro::Task<> FinderTagMirror::removeStatusTag(QString cardID, std::optional<QSt
 {
     // Outside the chain, a pass that read its records before this could tag the folder again after it.
     QPointer<FinderTagMirror> self(this);
-    const Turn turn = takeTurn(lastPass);
-    if (!turn.previous.isFinished())
-        co_await turn.previous;
+    const Turn turn = Turn::take(lastPass);
+    if (!turn.previous().isFinished())
+        co_await turn.previous();
     if (!self)
         co_return;
 

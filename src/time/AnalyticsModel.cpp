@@ -1,5 +1,6 @@
 #include "time/AnalyticsModel.h"
 
+#include "app/ObservedField.h"
 #include "storage/Error.h"
 #include "time/TimeAggregation.h"
 
@@ -228,18 +229,12 @@ void AnalyticsModel::setFigures(const AnalyticsFigures& next)
 
 void AnalyticsModel::setLoading(bool value)
 {
-    if (loading == value)
-        return;
-    loading = value;
-    Q_EMIT isLoadingChanged();
+    assignObserved(this, loading, value, &AnalyticsModel::isLoadingChanged);
 }
 
 void AnalyticsModel::setErrorMessage(const std::optional<QString>& message)
 {
-    if (error == message)
-        return;
-    error = message;
-    Q_EMIT errorMessageChanged();
+    assignObserved(this, error, message, &AnalyticsModel::errorMessageChanged);
 }
 
 } // namespace plenko

@@ -1,5 +1,6 @@
 #include "time/FocusSettings.h"
 
+#include "app/ObservedField.h"
 #include "platform/PreferenceSuite.h"
 
 #include <algorithm>
@@ -38,20 +39,14 @@ QList<qint64> FocusSettings::targetChoices() const
 void FocusSettings::setTargetSeconds(qint64 seconds)
 {
     const qint64 value = clamped(seconds);
-    if (value != target) {
-        target = value;
-        Q_EMIT targetSecondsChanged();
-    }
+    assignObserved(this, target, value, &FocusSettings::targetSecondsChanged);
     if (defaults)
         defaults->setValue(targetSecondsKey(), value);
 }
 
 void FocusSettings::setShowsCardNameInFocusPanel(bool shows)
 {
-    if (shows != showsCardName) {
-        showsCardName = shows;
-        Q_EMIT showsCardNameInFocusPanelChanged();
-    }
+    assignObserved(this, showsCardName, shows, &FocusSettings::showsCardNameInFocusPanelChanged);
     if (defaults)
         defaults->setValue(showsCardNameKey(), shows);
 }

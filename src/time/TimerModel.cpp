@@ -1,7 +1,6 @@
 #include "time/TimerModel.h"
 
 #include "app/ObservedField.h"
-
 #include "storage/Error.h"
 #include "storage/Transaction.h"
 #include "time/FocusSettings.h"

@@ -8,6 +8,8 @@
 
 #include <qcoro/qcorofuture.h>
 
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 namespace plenko {
@@ -101,8 +103,8 @@ TEST_F(PlenkoAppDelegateTest, QuitWithARunningSessionWaitsForTheStopAndRepliesOn
     stop.finish();
     EXPECT_TRUE(QTest::qWaitFor([&] { return quits > 0; }, eventTimeout));
     EXPECT_TRUE(delegate.didReplyToTermination());
-    // The time limit was called off: it does not reply a second time.
-    QTest::qWait(60);
+    // The time limit was called off: nothing is left to reply a second time.
+    EXPECT_TRUE(delegate.findChildren<QTimer*>().isEmpty());
     EXPECT_EQ(quits, 1);
 }
 
@@ -114,9 +116,10 @@ TEST_F(PlenkoAppDelegateTest, AStopThatHangsIsCutOffByTheTimeLimit)
     EXPECT_TRUE(delegate.didReplyToTermination());
     EXPECT_EQ(quits, 1);
 
-    // The stop ending late finds the reply given.
+    // The stop ending late finds the reply given: once it has resumed (and dropped its time limit), no
+    // second reply went out.
     stop.finish();
-    QTest::qWait(20);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return delegate.findChildren<QTimer*>().isEmpty(); }, eventTimeout));
     EXPECT_EQ(quits, 1);
 }
 

@@ -1,8 +1,8 @@
 #include "platform/desktop/Workspace.h"
 
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QStringList>
@@ -13,30 +13,37 @@ namespace {
 
 const QString fileManagerService = QStringLiteral("org.freedesktop.FileManager1");
 
-bool showItemsOverDBus(const QList<QUrl>& urls)
+void openEnclosingFolders(const QList<QUrl>& urls)
 {
+    for (const QUrl& url : urls)
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(url.toLocalFile()).absolutePath()));
+}
+
+} // namespace
+
+// The file manager is asked over the session bus, which starts it when it is not running; only when that
+// fails are the items' folders opened instead. Nothing waits for the answer.
+void DesktopWorkspace::activateFileViewerSelecting(const QList<QUrl>& urls)
+{
+    if (urls.isEmpty())
+        return;
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected() || !bus.interface() || !bus.interface()->isServiceRegistered(fileManagerService).value())
-        return false;
+    if (!bus.isConnected()) {
+        openEnclosingFolders(urls);
+        return;
+    }
     QStringList uris;
     for (const QUrl& url : urls)
         uris.append(url.toString(QUrl::FullyEncoded));
     QDBusMessage call = QDBusMessage::createMethodCall(fileManagerService,
         QStringLiteral("/org/freedesktop/FileManager1"), fileManagerService, QStringLiteral("ShowItems"));
     call.setArguments({uris, QString()});
-    return bus.call(call, QDBus::Block, 5000).type() == QDBusMessage::ReplyMessage;
-}
-
-} // namespace
-
-void DesktopWorkspace::activateFileViewerSelecting(const QList<QUrl>& urls)
-{
-    if (urls.isEmpty() || showItemsOverDBus(urls))
-        return;
-    for (const QUrl& url : urls) {
-        const QString parent = QFileInfo(url.toLocalFile()).absolutePath();
-        QDesktopServices::openUrl(QUrl::fromLocalFile(parent));
-    }
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 10000));
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [urls](QDBusPendingCallWatcher* done) {
+        if (done->isError())
+            openEnclosingFolders(urls);
+        done->deleteLater();
+    });
 }
 
 bool DesktopWorkspace::open(const QUrl& url)
