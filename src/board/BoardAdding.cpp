@@ -1,11 +1,10 @@
 #include "board/BoardModel.h"
 
 #include "storage/Error.h"
+#include "storage/Identifier.h"
 #include "storage/SecurityScopedBookmark.h"
 
 #include <QFileInfo>
-#include <QPromise>
-#include <QUuid>
 
 #include <qcoro/qcorofuture.h>
 
@@ -161,7 +160,7 @@ QCoro::Task<std::optional<QString>> BoardModel::addFoldersNow(QList<QUrl> folder
                     co_return std::nullopt;
                 const Timestamp now = platformServices.clock();
                 card = Card {};
-                card.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+                card.id = newIdentifier();
                 card.bookmark = bookmark;
                 card.displayPath = plainPath(folder);
                 card.displayName = lastPathComponent(card.displayPath);

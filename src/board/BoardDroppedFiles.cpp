@@ -2,10 +2,10 @@
 
 #include "storage/ChecklistItem.h"
 #include "storage/Error.h"
+#include "storage/Identifier.h"
 #include "storage/SecurityScopedBookmark.h"
 
 #include <QDir>
-#include <QUuid>
 
 #include <algorithm>
 
@@ -83,7 +83,7 @@ QCoro::Task<std::optional<QString>> BoardModel::addDroppedFiles(QStringList name
                 const SecurityScopedBookmark::ScopedAccess access(files, folder);
                 item.bookmark = SecurityScopedBookmark::create(files, QUrl::fromLocalFile(path));
             }
-            item.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+            item.id = newIdentifier();
             item.cardID = card.id;
             item.displayName = name;
             item.sortOrder = co_await database->nextChecklistSortOrder(card.id);

@@ -1,7 +1,8 @@
 #include "board/BoardModel.h"
 
+#include "storage/Identifier.h"
+
 #include <QPointer>
-#include <QUuid>
 
 namespace plenko {
 
@@ -9,7 +10,7 @@ namespace plenko {
 
 QCoro::Task<> BoardModel::createProject(QString name, QString color)
 {
-    Project project {QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(), std::move(name), std::move(color)};
+    Project project {newIdentifier(), std::move(name), std::move(color)};
     QCoro::Task<> write = bundle.database->insertProject(std::move(project));
     co_await writeThenReload(std::move(write));
 }

@@ -4,23 +4,14 @@
 
 #include "storage/BookmarkError.h"
 #include "storage/Error.h"
+#include "storage/Identifier.h"
 #include "storage/RepositoryError.h"
 
 #include <QPointer>
-#include <QUuid>
 
 #include <algorithm>
 
 namespace plenko {
-
-namespace {
-
-QString newIdentifier()
-{
-    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-}
-
-} // namespace
 
 bool CardDetailModel::isOnChecklist(const FolderEntry& entry) const
 {

@@ -1,13 +1,12 @@
 // The database's operations on checklist items, projects, tags and the links between cards and tags.
 
 #include "storage/Database.h"
+#include "storage/Identifier.h"
 #include "storage/ProjectPalette.h"
 #include "storage/RepositoryError.h"
 #include "storage/RowReading.h"
 #include "storage/SQLiteStatement.h"
 #include "storage/SingleWrite.h"
-
-#include <QUuid>
 
 namespace plenko {
 
@@ -169,8 +168,7 @@ FoundTag findOrCreateTag(SQLiteConnection& connection, const QString& name)
     // The colour follows the number of tags only, so a deleted tag shifts the next one's colour.
     const qint64 count = connection.scalarInt(QStringLiteral("SELECT count(*) FROM tags")).value_or(0);
     const auto& slots = ProjectPalette::slots();
-    Tag tag {QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(), trimmed,
-        slots[static_cast<std::size_t>(count) % slots.size()].light};
+    Tag tag {newIdentifier(), trimmed, slots[static_cast<std::size_t>(count) % slots.size()].light};
     singleWrite(connection, QStringLiteral("INSERT INTO tags (id, name, color) VALUES (?, ?, ?)"),
         {SQLiteValue::text(tag.id), SQLiteValue::text(tag.name), SQLiteValue::text(tag.color)});
     return {std::move(tag), true};

@@ -2,11 +2,11 @@
 
 #include "app/ObservedField.h"
 #include "storage/Error.h"
+#include "storage/Identifier.h"
 #include "storage/Transaction.h"
 #include "time/FocusSettings.h"
 
 #include <QPointer>
-#include <QUuid>
 
 #include <variant>
 
@@ -102,7 +102,7 @@ QCoro::Task<> TimerModel::start(Card card)
     QPointer<TimerModel> self(this);
     const Timestamp now = clock();
     TimeSession session;
-    session.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    session.id = newIdentifier();
     session.cardID = card.id;
     session.startedAt = now;
     session.source = TimeSession::Source::manual;
