@@ -20,13 +20,6 @@ namespace {
 
 using Availability = CardResolution::Availability;
 
-// Off the main thread: bookmarks and folder probes may be slow on removable or network volumes.
-QFuture<CardResolution> resolveInBackground(FilePlatform files, Card card)
-{
-    auto resolve = [files = std::move(files), card = std::move(card)] { return CardResolution::resolve(files, card); };
-    return QtConcurrent::run(std::move(resolve));
-}
-
 // None when the folder cannot be listed. Opens no scope: it lists what may be read right now.
 QFuture<std::optional<QList<FolderEntry>>> listInBackground(FilePlatform files, QUrl folder)
 {
@@ -55,7 +48,7 @@ QCoro::Task<> BoardModel::revealInFinder(Card card)
 {
     QPointer<BoardModel> self(this);
     const std::shared_ptr<Database> database = bundle.database;
-    const QFuture<CardResolution> resolving = resolveInBackground(platformServices.files, card);
+    const QFuture<CardResolution> resolving = CardResolution::resolveInBackground(platformServices.files, card);
     const CardResolution resolution = co_await resolving;
     if (!self)
         co_return;
@@ -95,7 +88,7 @@ QCoro::Task<> BoardModel::copyBriefing(Card card)
     QPointer<BoardModel> self(this);
     const std::shared_ptr<Database> database = bundle.database;
     const FilePlatform files = platformServices.files;
-    const QFuture<CardResolution> resolving = resolveInBackground(files, card);
+    const QFuture<CardResolution> resolving = CardResolution::resolveInBackground(files, card);
     const CardResolution resolution = co_await resolving;
     if (!self)
         co_return;

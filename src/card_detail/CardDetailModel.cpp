@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QHash>
 #include <QPointer>
-#include <QtConcurrent>
 
 #include <qcoro/qcorofuture.h>
 
@@ -113,9 +112,7 @@ QCoro::Task<bool> CardDetailModel::load(Card card)
     if (overtaken())
         co_return false;
 
-    // Off the main thread: a bookmark may lead onto a slow or sleeping volume.
-    auto resolveFolder = [platform = files, fresh] { return CardResolution::resolve(platform, fresh); };
-    const QFuture<CardResolution> resolving = QtConcurrent::run(std::move(resolveFolder));
+    const QFuture<CardResolution> resolving = CardResolution::resolveInBackground(files, fresh);
     const CardResolution resolution = co_await resolving;
     if (overtaken())
         co_return false;

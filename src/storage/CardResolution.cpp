@@ -6,6 +6,8 @@
 #include "storage/FilePlatform.h"
 #include "storage/SecurityScopedBookmark.h"
 
+#include <QtConcurrent/QtConcurrentRun>
+
 namespace plenko {
 
 namespace {
@@ -17,6 +19,12 @@ CardResolution stored(const Card& card, std::optional<QByteArray> refreshed, QSt
 }
 
 } // namespace
+
+QFuture<CardResolution> CardResolution::resolveInBackground(FilePlatform platform, Card card)
+{
+    auto resolveCard = [platform = std::move(platform), card = std::move(card)] { return resolve(platform, card); };
+    return QtConcurrent::run(std::move(resolveCard));
+}
 
 CardResolution CardResolution::resolve(const FilePlatform& platform, const Card& card)
 {

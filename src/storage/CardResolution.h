@@ -3,6 +3,7 @@
 #include "storage/FolderIdentity.h"
 
 #include <QByteArray>
+#include <QFuture>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -41,6 +42,8 @@ struct CardResolution {
     bool needsWriteBack(const Card& card) const;
 
     static CardResolution resolve(const FilePlatform& platform, const Card& card);
+    // The same on the global thread pool: a bookmark may lead onto a slow or sleeping volume.
+    static QFuture<CardResolution> resolveInBackground(FilePlatform platform, Card card);
     // One reading of the mount table serves every card.
     static CardResolution resolve(const FilePlatform& platform, const Card& card, MountSnapshot& mounts);
     // One entry per card identifier.
