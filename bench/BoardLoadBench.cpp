@@ -1,7 +1,8 @@
-// A board load of 10,000 cards whose folders are on disk where their bookmarks say, beside its floor: one
-// SELECT of the cards and one stat(2) per folder in a plain loop. A load that finds nothing new reads the
-// cards twice, resolves every bookmark off the main thread and reads the projects, tags, tag links and
-// checklist progress, so the times are wall-clock times.
+// Board loads of 10,000 and of 100 cards whose folders are on disk where their bookmarks say, each beside its
+// floor: one SELECT of the cards and one stat(2) per folder in a plain loop. A load that finds nothing new reads
+// the cards, resolves every bookmark off the main thread and reads the projects, tags, tag links and checklist
+// progress, so the times are wall-clock times. The reload after one status change (a move to the top of the
+// next column, then the load) sits beside the same floor with one UPDATE before it.
 #include "app/PlenkoServices.h"
 #include "board/BoardModel.h"
 #include "board/BoardPlatform.h"
@@ -26,12 +27,17 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
 namespace {
 
-constexpr int cardCount = 10000;
+const char* const selectAllSQL = "SELECT id, bookmark, display_path, display_name, status, priority, project_id,\n"
+                                 "deadline, sort_order, is_missing, created_at, status_changed_at,\n"
+                                 "last_seen_file_count, finder_tag, title, goal FROM cards ORDER BY sort_order";
+const char* const statusChangeSQL = "UPDATE cards SET status = ?, sort_order = ?, status_changed_at = ?\n"
+                                    "WHERE id = ?";
 
 // A load that writes nothing posts nothing; the services bundle still needs a notifier.
 class NoNotifications final : public plenko::NotificationCenter {
@@ -40,10 +46,12 @@ public:
     RegistrationResult registerObserver(const QString&, Handler) override { return {}; }
 };
 
+// The board of state.range(0) cards, loaded once; the floor's own connection beside the board's.
 class Board : public benchmark::Fixture {
 public:
-    void SetUp(const benchmark::State&) override
+    void SetUp(const benchmark::State& state) override
     {
+        cardCount = static_cast<int>(state.range(0));
         dir = std::make_unique<QTemporaryDir>();
         const QString path = dir->filePath(QStringLiteral("Plenko.sqlite"));
         auto connection = plenko::SQLiteConnection::open(path, plenko::SQLiteConnection::Access::readWrite);
@@ -57,6 +65,9 @@ public:
             = std::make_shared<plenko::JsonPreferenceSuiteProvider>(dir->filePath(QStringLiteral("config")));
         platform.attributes = std::make_shared<plenko::LinuxExtendedAttributes>();
 
+        // One transaction for every insert keeps the set-up short.
+        auto begin = [](plenko::SQLiteConnection& c) { c.execute(QStringLiteral("BEGIN IMMEDIATE")); };
+        QCoro::waitFor(database->run(std::move(begin)));
         const QString folders = dir->filePath(QStringLiteral("folders"));
         QDir().mkpath(folders);
         for (int i = 0; i < cardCount; ++i) {
@@ -72,6 +83,8 @@ public:
             QCoro::waitFor(database->insertCard(card));
             paths.append(QFile::encodeName(folder));
         }
+        auto commit = [](plenko::SQLiteConnection& c) { c.execute(QStringLiteral("COMMIT")); };
+        QCoro::waitFor(database->run(std::move(commit)));
 
         plenko::PlenkoServices services {
             plenko::AppGroupContainer {QStringLiteral("bench.group"), QUrl::fromLocalFile(dir->path())}, database,
@@ -87,8 +100,10 @@ public:
         if (model->cards().size() != cardCount || model->errorMessage())
             throw std::runtime_error("the board did not load");
 
-        if (sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_FULLMUTEX, nullptr)
-            != SQLITE_OK)
+        // Committing as the board's connection does: synchronous NORMAL in WAL mode.
+        if (sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr)
+                != SQLITE_OK
+            || sqlite3_exec(raw, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK)
             throw std::runtime_error("cannot open the floor's connection");
     }
 
@@ -104,6 +119,41 @@ public:
         dir.reset();
     }
 
+    // One SELECT of every card with each column read, and one stat per folder.
+    void readFloor()
+    {
+        sqlite3_stmt* select = nullptr;
+        sqlite3_prepare_v2(raw, selectAllSQL, -1, &select, nullptr);
+        while (sqlite3_step(select) == SQLITE_ROW) {
+            for (int column = 0; column < 16; ++column) {
+                if (column == 1)
+                    benchmark::DoNotOptimize(sqlite3_column_blob(select, column));
+                else
+                    benchmark::DoNotOptimize(sqlite3_column_text(select, column));
+            }
+        }
+        sqlite3_finalize(select);
+        for (const QByteArray& path : paths) {
+            struct stat info { };
+            benchmark::DoNotOptimize(::stat(path.constData(), &info));
+        }
+    }
+
+    // One UPDATE of a card's status, sort order and status date, committed on its own.
+    void updateFloor(const QByteArray& id, const char* status, double sortOrder)
+    {
+        sqlite3_stmt* update = nullptr;
+        sqlite3_prepare_v2(raw, statusChangeSQL, -1, &update, nullptr);
+        sqlite3_bind_text(update, 1, status, -1, SQLITE_TRANSIENT);
+        sqlite3_bind_double(update, 2, sortOrder);
+        sqlite3_bind_int64(update, 3, 1700000000);
+        sqlite3_bind_text(update, 4, id.constData(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(update) != SQLITE_DONE)
+            throw std::runtime_error(sqlite3_errmsg(raw));
+        sqlite3_finalize(update);
+    }
+
+    int cardCount = 0;
     std::unique_ptr<QTemporaryDir> dir;
     std::shared_ptr<plenko::Database> database;
     std::shared_ptr<plenko::FocusSettings> focus;
@@ -122,30 +172,42 @@ BENCHMARK_DEFINE_F(Board, Reload)(benchmark::State& state)
 
 BENCHMARK_DEFINE_F(Board, Floor)(benchmark::State& state)
 {
-    const char* const sql = "SELECT id, bookmark, display_path, display_name, status, priority, project_id,\n"
-                            "deadline, sort_order, is_missing, created_at, status_changed_at,\n"
-                            "last_seen_file_count, finder_tag, title, goal FROM cards ORDER BY sort_order";
+    for (auto _ : state)
+        readFloor();
+    state.SetItemsProcessed(state.iterations() * cardCount);
+}
+
+// Each round moves another card to the top of the next column, and the board reloads.
+BENCHMARK_DEFINE_F(Board, StatusChangeReload)(benchmark::State& state)
+{
+    const auto& statuses = plenko::allCases<plenko::CardStatus>();
+    qsizetype round = 0;
     for (auto _ : state) {
-        sqlite3_stmt* select = nullptr;
-        sqlite3_prepare_v2(raw, sql, -1, &select, nullptr);
-        while (sqlite3_step(select) == SQLITE_ROW) {
-            for (int column = 0; column < 16; ++column) {
-                if (column == 1)
-                    benchmark::DoNotOptimize(sqlite3_column_blob(select, column));
-                else
-                    benchmark::DoNotOptimize(sqlite3_column_text(select, column));
-            }
-        }
-        sqlite3_finalize(select);
-        for (const QByteArray& path : paths) {
-            struct stat info { };
-            benchmark::DoNotOptimize(::stat(path.constData(), &info));
-        }
+        const plenko::Card card = model->cards().at((round++ * 7919) % cardCount);
+        const auto at = std::find(std::begin(statuses), std::end(statuses), card.status) - std::begin(statuses);
+        QCoro::waitFor(model->setStatus(statuses[(at + 1) % 4], card));
+    }
+    if (model->errorMessage())
+        state.SkipWithError(model->errorMessage()->toStdString().c_str());
+    state.SetItemsProcessed(state.iterations() * cardCount);
+}
+
+BENCHMARK_DEFINE_F(Board, StatusChangeFloor)(benchmark::State& state)
+{
+    const QByteArray id = QByteArrayLiteral("CARD-00000");
+    double sortOrder = 0;
+    bool waiting = false;
+    for (auto _ : state) {
+        waiting = !waiting;
+        updateFloor(id, waiting ? "waiting" : "not_started", --sortOrder);
+        readFloor();
     }
     state.SetItemsProcessed(state.iterations() * cardCount);
 }
 
-BENCHMARK_REGISTER_F(Board, Reload)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_REGISTER_F(Board, Floor)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_REGISTER_F(Board, Reload)->Arg(10000)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_REGISTER_F(Board, Floor)->Arg(10000)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_REGISTER_F(Board, StatusChangeReload)->Arg(10000)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_REGISTER_F(Board, StatusChangeFloor)->Arg(10000)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
