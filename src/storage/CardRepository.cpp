@@ -59,6 +59,22 @@ QList<Card> fetchCards(SQLiteConnection& connection)
     return cards;
 }
 
+CardRead readCards(SQLiteConnection& connection)
+{
+    // The stamp comes first: a commit landing between it and the SELECT outdates the stamp, never the rows.
+    const SQLiteConnection::ChangeStamp stamp = connection.changeStamp();
+    return CardRead {fetchCards(connection), stamp};
+}
+
+// Nothing has written since earlier was read when the stamp is unchanged, so the same SELECT would give the
+// same rows.
+QList<Card> fetchCards(SQLiteConnection& connection, const CardRead& earlier)
+{
+    if (connection.changeStamp() == earlier.stamp)
+        return earlier.cards;
+    return fetchCards(connection);
+}
+
 std::optional<Card> fetchCard(SQLiteConnection& connection, const QString& id)
 {
     SQLiteStatement statement(connection, selectCard + QStringLiteral("FROM cards WHERE id = ?"));
@@ -159,9 +175,10 @@ void moveCard(SQLiteConnection& connection, const QString& id, CardStatus status
 }
 
 // True when at least one card was written (and the transaction committed).
-bool applyResolutions(SQLiteConnection& connection, const QHash<QString, CardResolution>& resolutions)
+bool applyResolutions(
+    SQLiteConnection& connection, const QHash<QString, CardResolution>& resolutions, const CardRead* earlier)
 {
-    const QList<Card> cards = fetchCards(connection);
+    const QList<Card> cards = earlier ? fetchCards(connection, *earlier) : fetchCards(connection);
     QHash<QString, const Card*> byID;
     byID.reserve(cards.size());
     for (const Card& card : cards)
@@ -274,6 +291,21 @@ QCoro::Task<QList<Card>> Database::fetchCards()
     co_return cards;
 }
 
+QCoro::Task<CardRead> Database::readCards()
+{
+    auto job = [](SQLiteConnection& connection) { return statements::readCards(connection); };
+    CardRead read = co_await run(std::move(job));
+    co_return read;
+}
+
+QCoro::Task<QList<Card>> Database::fetchCards(CardRead earlier)
+{
+    auto job = [earlier = std::move(earlier)](
+                   SQLiteConnection& connection) { return statements::fetchCards(connection, earlier); };
+    QList<Card> cards = co_await run(std::move(job));
+    co_return cards;
+}
+
 QCoro::Task<std::optional<Card>> Database::fetchCard(QString id)
 {
     auto job = [id = std::move(id)](SQLiteConnection& connection) { return statements::fetchCard(connection, id); };
@@ -301,10 +333,11 @@ QCoro::Task<> Database::moveCard(QString id, CardStatus status, qint64 index)
     co_await runPosting(std::move(job));
 }
 
-QCoro::Task<> Database::applyResolutions(QHash<QString, CardResolution> resolutions)
+QCoro::Task<> Database::applyResolutions(QHash<QString, CardResolution> resolutions, std::optional<CardRead> earlier)
 {
-    auto job = [resolutions = std::move(resolutions), notifier = changeNotifier()](SQLiteConnection& connection) {
-        if (statements::applyResolutions(connection, resolutions))
+    auto job = [resolutions = std::move(resolutions), earlier = std::move(earlier), notifier = changeNotifier()](
+                   SQLiteConnection& connection) {
+        if (statements::applyResolutions(connection, resolutions, earlier ? &*earlier : nullptr))
             post(notifier);
     };
     co_await run(std::move(job));

@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "storage/Card.h"
+#include "storage/CardRead.h"
 #include "storage/ChecklistItem.h"
 #include "storage/ChecklistProgress.h"
 #include "storage/DatabaseChangeNotifier.h"
@@ -66,11 +67,17 @@ public:
     // Cards (CardRepository.cpp).
     enum class CardTextColumn { title, goal };
     QCoro::Task<QList<Card>> fetchCards();
+    // fetchCards, with the stamp that lets a later read reuse these rows.
+    QCoro::Task<CardRead> readCards();
+    // fetchCards, or earlier's own list when nothing has written since it was read.
+    QCoro::Task<QList<Card>> fetchCards(CardRead earlier);
     QCoro::Task<std::optional<Card>> fetchCard(QString id);
     QCoro::Task<double> nextSortOrder(CardStatus status);
     QCoro::Task<> insertCard(Card card);
     QCoro::Task<> moveCard(QString id, CardStatus status, qint64 index);
-    QCoro::Task<> applyResolutions(QHash<QString, CardResolution> resolutions);
+    // Compares against earlier's rows, when given and nothing has written since they were read.
+    QCoro::Task<> applyResolutions(
+        QHash<QString, CardResolution> resolutions, std::optional<CardRead> earlier = std::nullopt);
     QCoro::Task<> relinkCard(QString id, QUrl folder, QByteArray bookmark);
     QCoro::Task<> setPriority(Priority priority, QString id);
     QCoro::Task<> setProject(std::optional<QString> projectID, QString id);

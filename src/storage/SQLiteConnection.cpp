@@ -109,6 +109,16 @@ void SQLiteConnection::execute(const QString& sql)
     }
 }
 
+SQLiteConnection::ChangeStamp SQLiteConnection::changeStamp()
+{
+    ChangeStamp stamp;
+    stamp.dataVersion = scalarInt(QStringLiteral("PRAGMA data_version")).value_or(0);
+    stamp.schemaVersion = scalarInt(QStringLiteral("PRAGMA schema_version")).value_or(0);
+    // Counts the rows of every INSERT, UPDATE and DELETE on this connection, committed or not.
+    stamp.rowsChanged = sqlite3_total_changes64(db);
+    return stamp;
+}
+
 std::optional<qint64> SQLiteConnection::scalarInt(const QString& sql, const QList<SQLiteValue>& values)
 {
     SQLiteStatement statement(*this, sql);

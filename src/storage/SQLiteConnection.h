@@ -20,6 +20,17 @@ class SQLiteConnection {
 public:
     enum class Access { readWrite, readOnly };
 
+    // What moves whenever the database may have changed: the data version (moved by another connection's
+    // commit), the schema version and the count of rows this connection has changed. Two equal stamps of one
+    // connection mean that nothing wrote in between.
+    struct ChangeStamp {
+        qint64 dataVersion = 0;
+        qint64 schemaVersion = 0;
+        qint64 rowsChanged = 0;
+
+        bool operator==(const ChangeStamp&) const = default;
+    };
+
     // Opens the file and sets a 5000 ms busy timeout; throws SQLiteError.
     static std::shared_ptr<SQLiteConnection> open(const QString& path, Access access);
     // For a process that only reads: read-only, else read-write with query_only (which creates an empty
@@ -43,6 +54,8 @@ public:
     std::optional<qint64> scalarInt(const QString& sql, const QList<SQLiteValue>& values = {});
     std::optional<QString> scalarText(const QString& sql, const QList<SQLiteValue>& values = {});
     QStringList queryStrings(const QString& sql, const QList<SQLiteValue>& values = {});
+    // Throws SQLiteError.
+    ChangeStamp changeStamp();
 
     // The connection's message, else the library's text for the code, else "unknown error".
     QString messageFor(int code) const;

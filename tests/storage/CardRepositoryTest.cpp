@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 using namespace plenko;
 using plenko::test::await;
@@ -661,6 +662,52 @@ TEST_F(CardRepositoryTest, AResolutionOfAnEarlierBookmarkDoesNotUndoARelink)
     const CardResolution fresh = CardResolution::resolve(platform, *after);
     EXPECT_EQ(fresh.availability, Availability::available);
     EXPECT_FALSE(fresh.needsWriteBack(*after));
+}
+
+// A later read of a load serves the first read's rows only while nothing has written since.
+TEST_F(CardRepositoryTest, AReadIsReusedOnlyWhileNothingHasWritten)
+{
+    store({makeCard(QStringLiteral("A")), makeCard(QStringLiteral("B"), CardStatus::notStarted, 1.0)});
+    struct Case {
+        const char* what;
+        std::function<void()> write; // none: nothing writes
+    };
+    const std::vector<Case> cases = {
+        {"nothing", {}},
+        {"this connection", [&] { await(database->setPriority(Priority::now, QStringLiteral("A"))); }},
+        {"another connection",
+            [&] { inspect()->execute(QStringLiteral("UPDATE cards SET priority = 'next' WHERE id = 'B'")); }},
+        {"another connection's schema change",
+            [&] { inspect()->execute(QStringLiteral("CREATE INDEX cards_title ON cards (title)")); }},
+    };
+    for (const Case& c : cases) {
+        const CardRead read = await(database->readCards());
+        EXPECT_EQ(read.cards, await(database->fetchCards())) << c.what;
+        if (c.write)
+            c.write();
+        const QList<Card> again = await(database->fetchCards(read));
+        EXPECT_EQ(again, await(database->fetchCards())) << c.what;
+        EXPECT_EQ(again.isSharedWith(read.cards), !c.write) << c.what;
+    }
+}
+
+// Another process may change a row between the load's first read and its write-back; the write-back compares
+// with the row as it is then.
+TEST_F(CardRepositoryTest, TheWriteBackComparesWithTheRowsAsStoredNow)
+{
+    const Card card = makeCard(QStringLiteral("A"));
+    store({card});
+    const CardRead read = await(database->readCards());
+    const CardResolution resolution {card.id, QUrl::fromLocalFile(card.displayPath), Availability::available,
+        card.displayName, card.displayPath, std::nullopt, std::nullopt, card.bookmark};
+
+    await(database->applyResolutions({{card.id, resolution}}, read));
+    EXPECT_EQ(postCount(), 0) << "the first read's rows hold, and they agree";
+
+    inspect()->execute(QStringLiteral("UPDATE cards SET display_name = 'Elsewhere' WHERE id = 'A'"));
+    await(database->applyResolutions({{card.id, resolution}}, read));
+    EXPECT_EQ(stored(card.id), card);
+    EXPECT_EQ(postCount(), 1);
 }
 
 } // namespace

@@ -9,6 +9,9 @@
 
 #include <sqlite3.h>
 
+#include <functional>
+#include <vector>
+
 using namespace plenko;
 using plenko::test::expectThrows;
 
@@ -202,6 +205,32 @@ TEST_F(SQLiteLayerTest, ConfigureRefusesAJournalThatStaysOtherThanWal)
             EXPECT_EQ(e.context, QStringLiteral("configuring :memory:"));
         });
     EXPECT_EQ(memory->scalarInt(QStringLiteral("PRAGMA synchronous")), 2) << "synchronous must not be changed";
+}
+
+// A read may stand in for a later one only while the stamp is unchanged, so every write must move it.
+TEST_F(SQLiteLayerTest, TheChangeStampMovesWithEveryWriteAndOnlyThen)
+{
+    connection->configure();
+    connection->execute(QStringLiteral("INSERT INTO t (a) VALUES (1)"));
+    auto other = SQLiteConnection::open(connection->path(), SQLiteConnection::Access::readWrite);
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        bool moves;
+    };
+    const std::vector<Case> cases = {
+        {"a read", [&] { connection->scalarInt(QStringLiteral("SELECT count(*) FROM t")); }, false},
+        {"another connection's read", [&] { other->scalarInt(QStringLiteral("SELECT count(*) FROM t")); }, false},
+        {"an update of a row", [&] { connection->execute(QStringLiteral("UPDATE t SET a = a + 1")); }, true},
+        {"another connection's commit", [&] { other->execute(QStringLiteral("INSERT INTO t (a) VALUES (5)")); }, true},
+        {"a change of the schema", [&] { connection->execute(QStringLiteral("CREATE INDEX t_a ON t (a)")); }, true},
+        {"another connection's change of the schema", [&] { other->execute(QStringLiteral("DROP INDEX t_a")); }, true},
+    };
+    for (const Case& c : cases) {
+        const SQLiteConnection::ChangeStamp before = connection->changeStamp();
+        c.act();
+        EXPECT_EQ(connection->changeStamp() != before, c.moves) << c.what;
+    }
 }
 
 TEST(SummarizedSQL, FoldsLinesAndCutsAt120Characters)
