@@ -11,7 +11,7 @@
 namespace plenko {
 
 // The platform's bookmarks: bytes that lead back to a file or folder, and the access scopes around
-// its use.
+// its use. Resolving and the access scopes may be used from several threads at once.
 class BookmarkService {
 public:
     struct Target {

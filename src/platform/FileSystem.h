@@ -39,7 +39,7 @@ struct DirectoryEntry {
 };
 
 // The few file-system calls the storage core makes, behind one seam so that tests can make them fail
-// (the tests run as root, where the kernel never refuses).
+// (the tests run as root, where the kernel never refuses). Its calls may come from several threads at once.
 class FileSystem {
 public:
     virtual ~FileSystem() = default;

@@ -56,6 +56,10 @@ class MountSnapshot {
 public:
     explicit MountSnapshot(std::shared_ptr<const MountTable> table);
 
+    // Reads the table now unless it was read before; copies taken afterwards share that one reading and may
+    // be used on other threads.
+    void read() { points(); }
+
     // True when the mount point is in the table, and also when the table cannot be read: an unreadable
     // table proves nothing gone.
     bool isMounted(const QString& mountPoint);

@@ -4,6 +4,7 @@
 #include "storage/BookmarkError.h"
 #include "storage/Card.h"
 #include "storage/FilePlatform.h"
+#include "storage/InChunks.h"
 #include "storage/SecurityScopedBookmark.h"
 
 #include <QtConcurrent/QtConcurrentRun>
@@ -51,8 +52,13 @@ CardResolution CardResolution::resolve(const FilePlatform& platform, const Card&
         outcome = SecurityScopedBookmark::accessProblem(platform, resolved.url, true, resolved.seen);
     }
 
-    CardResolution result {card.id, resolved.url, Availability::available, lastPathComponent(path), path,
-        std::move(resolved.refreshedData), std::nullopt, card.bookmark};
+    // Texts equal to the stored ones are the stored ones: sharing their data spares memory, and comparing
+    // them takes constant time.
+    QString name = lastPathComponent(path);
+    CardResolution result {card.id, resolved.url, Availability::available,
+        name == card.displayName ? card.displayName : std::move(name),
+        path == card.displayPath ? card.displayPath : path, std::move(resolved.refreshedData), std::nullopt,
+        card.bookmark};
     switch (outcome.kind) {
     case SecurityScopedBookmark::AccessOutcome::Kind::usable:
         break;
@@ -71,11 +77,25 @@ CardResolution CardResolution::resolve(const FilePlatform& platform, const Card&
 
 QHash<QString, CardResolution> CardResolution::resolveAll(const FilePlatform& platform, const QList<Card>& cards)
 {
+    MountSnapshot mounts = platform.bookmarks->mountSnapshot();
+    // Several chunks share one reading of the mount table, each through its own copy.
+    if (cards.size() > cardsPerChunk)
+        mounts.read();
+    QList<CardResolution> resolved(cards.size());
+    const Card* const in = cards.constData();
+    CardResolution* const out = resolved.data();
+    inChunks(cards.size(), cardsPerChunk, [&](qsizetype begin, qsizetype end) {
+        MountSnapshot chunkMounts = mounts;
+        for (qsizetype i = begin; i < end; ++i)
+            out[i] = resolve(platform, in[i], chunkMounts);
+    });
+
+    // Inserted in the cards' order, as one resolution after another would be: the map is the same, its order
+    // included.
     QHash<QString, CardResolution> resolutions;
     resolutions.reserve(cards.size());
-    MountSnapshot mounts = platform.bookmarks->mountSnapshot();
-    for (const Card& card : cards)
-        resolutions.insert(card.id, resolve(platform, card, mounts));
+    for (qsizetype i = 0; i < cards.size(); ++i)
+        resolutions.insert(in[i].id, std::move(out[i]));
     return resolutions;
 }
 

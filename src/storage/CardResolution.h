@@ -46,8 +46,10 @@ struct CardResolution {
     static QFuture<CardResolution> resolveInBackground(FilePlatform platform, Card card);
     // One reading of the mount table serves every card.
     static CardResolution resolve(const FilePlatform& platform, const Card& card, MountSnapshot& mounts);
-    // One entry per card identifier.
+    // One entry per card identifier. A board of more than one chunk of cards is resolved on several threads
+    // of the global pool at once, the calling thread among them; the platform's services must allow that.
     static QHash<QString, CardResolution> resolveAll(const FilePlatform& platform, const QList<Card>& cards);
+    static constexpr qsizetype cardsPerChunk = 256;
     // Nothing when the location cannot be examined. The caller may read the location.
     static std::optional<FolderIdentity> folderIdentity(const FilePlatform& platform, const QUrl& url);
 

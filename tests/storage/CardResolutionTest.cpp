@@ -267,6 +267,53 @@ TEST_F(CardResolutionTest, TheCommonCaseIsOneStatPerCardAndOneMountTableRead)
     EXPECT_EQ(fakes.openScopes(), 0);
 }
 
+// A board of several chunks is resolved on several threads: the map is the one resolving the cards one after
+// another gives, its order included.
+TEST_F(CardResolutionTest, ResolvingInChunksGivesTheMapOfOneAfterAnother)
+{
+    QList<Card> cards;
+    int renamed = 0;
+    for (qsizetype i = 0; i < 3 * CardResolution::cardsPerChunk + 7; ++i) {
+        const QString id = QString::number(i);
+        const QString folder = dir.makeFolder(QStringLiteral("cards/") + id);
+        Card card = cardFor(folder, id);
+        switch (i % 50) {
+        case 1:
+            ASSERT_TRUE(QDir().rename(folder, folder + QStringLiteral(" renamed")));
+            ++renamed;
+            break;
+        case 2:
+            ASSERT_TRUE(QDir(folder).removeRecursively());
+            break;
+        case 3:
+            ASSERT_TRUE(QDir(folder).removeRecursively());
+            dir.writeFile(QStringLiteral("cards/") + id);
+            break;
+        case 4:
+            card.bookmark = "junk";
+            break;
+        case 5:
+            ASSERT_TRUE(QDir().rename(folder, dir.makeFolder(QStringLiteral("data/Trash/files")) + u'/' + id));
+            break;
+        }
+        cards.append(card);
+    }
+    QHash<QString, CardResolution> oneAfterAnother;
+    oneAfterAnother.reserve(cards.size());
+    for (const Card& card : cards)
+        oneAfterAnother.insert(card.id, CardResolution::resolve(platform, card));
+    fakes.mounts->reads = 0;
+
+    const QHash<QString, CardResolution> resolved = CardResolution::resolveAll(platform, cards);
+    EXPECT_EQ(resolved, oneAfterAnother);
+    EXPECT_EQ(resolved.keys(), oneAfterAnother.keys());
+    EXPECT_EQ(resolved.value(QStringLiteral("51")).displayName, QStringLiteral("51 renamed"));
+    EXPECT_EQ(resolved.value(QStringLiteral("55")).failure, CardResolution::inTrashText());
+    // One reading serves every resolution; each bookmark made again reads the table for itself.
+    EXPECT_EQ(fakes.mounts->reads, 1 + renamed);
+    EXPECT_EQ(fakes.openScopes(), 0);
+}
+
 TEST_F(CardResolutionTest, FolderIdentityFollowsTheFolderNotItsPath)
 {
     const QString folder = dir.makeFolder(QStringLiteral("A"));
