@@ -112,7 +112,8 @@ QString lastPathComponent(const QString& path)
     const QString trimmed = withoutTrailingSlashes(path);
     if (trimmed == QStringLiteral("/"))
         return trimmed;
-    return trimmed.section(u'/', -1);
+    const qsizetype slash = trimmed.lastIndexOf(u'/');
+    return slash < 0 ? trimmed : trimmed.mid(slash + 1);
 }
 
 } // namespace plenko

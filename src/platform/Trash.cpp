@@ -45,7 +45,8 @@ Trash Trash::system()
 
 bool Trash::contains(const QString& path) const
 {
-    if (!home.isEmpty() && (path == home || path.startsWith(home + u'/')))
+    // The home trash itself, or a path below it.
+    if (!home.isEmpty() && path.startsWith(home) && (path.size() == home.size() || path[home.size()] == u'/'))
         return true;
     // Every trash component begins ".Trash"; most paths hold none, and are passed over without splitting.
     if (!path.contains(QStringLiteral("/.Trash")))

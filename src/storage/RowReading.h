@@ -14,13 +14,14 @@ template <typename E>
 E requiredEnumeration(
     const SQLiteStatement& statement, int column, const QString& table, const QString& id, const QString& what)
 {
-    const std::optional<QString> text = statement.optionalText(column);
+    const std::optional<QByteArrayView> text = statement.optionalUtf8(column);
     if (text) {
         if (const std::optional<E> value = fromRawValue<E>(*text))
             return *value;
     }
     throw RepositoryError::malformedRow(table, id,
-        QStringLiteral("unknown ") + what + QStringLiteral(" '") + text.value_or(QStringLiteral("NULL")) + u'\'');
+        QStringLiteral("unknown ") + what + QStringLiteral(" '")
+            + (text ? QString::fromUtf8(*text) : QStringLiteral("NULL")) + u'\'');
 }
 
 // The largest value a one-column max() query gives, plus 1.0; 0.0 when it gives none. New items go last.

@@ -110,12 +110,19 @@ QString SQLiteStatement::requiredText(int index) const
 
 std::optional<QString> SQLiteStatement::optionalText(int index) const
 {
-    if (isNull(index))
+    const std::optional<QByteArrayView> text = optionalUtf8(index);
+    if (!text)
         return std::nullopt;
+    return QString::fromUtf8(*text);
+}
+
+std::optional<QByteArrayView> SQLiteStatement::optionalUtf8(int index) const
+{
+    // The library gives no text for NULL, so a look at the type first would change nothing.
     const unsigned char* value = sqlite3_column_text(stmt, index);
     if (!value)
         return std::nullopt;
-    return QString::fromUtf8(reinterpret_cast<const char*>(value));
+    return QByteArrayView(reinterpret_cast<const char*>(value));
 }
 
 qint64 SQLiteStatement::integer(int index) const

@@ -4,6 +4,7 @@
 #include "storage/Timestamp.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 
@@ -39,6 +40,8 @@ public:
     std::optional<QByteArray> columnData(int index) const;
     QString requiredText(int index) const;
     std::optional<QString> optionalText(int index) const;
+    // The text as the library holds it, up to its first zero byte, valid until the next step; none when NULL.
+    std::optional<QByteArrayView> optionalUtf8(int index) const;
     qint64 integer(int index) const;
     std::optional<qint64> optionalInteger(int index) const;
     bool flag(int index) const;

@@ -70,8 +70,8 @@ ResolvedBookmark SecurityScopedBookmark::resolve(
 SecurityScopedBookmark::AccessOutcome SecurityScopedBookmark::accessProblem(
     const FilePlatform& platform, const QUrl& url, bool expectsFolder, const std::optional<StatResult>& seen)
 {
-    const QString path = url.toLocalFile();
-    const StatResult found = seen ? *seen : platform.files->status(path);
+    // The path is formed only where the look taken before does not settle it.
+    const StatResult found = seen ? *seen : platform.files->status(url.toLocalFile());
     if (found.ok()) {
         const bool isFolder = found.status.type == FileType::directory;
         if (expectsFolder && !isFolder)
@@ -81,7 +81,7 @@ SecurityScopedBookmark::AccessOutcome SecurityScopedBookmark::accessProblem(
         return AccessOutcome::usable();
     }
     // Nothing to follow: a link whose target has gone is still there, and a refusal is not absence.
-    const StatResult link = platform.files->linkStatus(path);
+    const StatResult link = platform.files->linkStatus(url.toLocalFile());
     if (link.ok())
         return AccessOutcome::usable();
     if (link.error == EACCES || link.error == EPERM)

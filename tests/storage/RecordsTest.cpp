@@ -51,6 +51,18 @@ TEST(Records, DatesAreWholeSeconds)
     EXPECT_FALSE(session.isRunning()) << "any end date ends it";
 }
 
+// Stored texts are matched on their bytes; the answer is the one of the decoded text.
+TEST(Records, RawValuesMatchStoredBytesAsTheirDecodedText)
+{
+    for (const QByteArray& bytes : {QByteArray("waiting"), QByteArray("Waiting"), QByteArray("waitin"),
+             QByteArray("waiting "), QByteArray(""), QByteArray("w\xc3\xa4iting"), QByteArray("\xffwaiting"),
+             QByteArray("not_started"), QByteArray("complete")}) {
+        EXPECT_EQ(fromRawValue<CardStatus>(QByteArrayView(bytes)), fromRawValue<CardStatus>(QString::fromUtf8(bytes)))
+            << bytes.toStdString();
+    }
+    EXPECT_EQ(fromRawValue<Priority>(QByteArrayView("this_week")), Priority::thisWeek);
+}
+
 TEST(Records, RawValuesAndTitles)
 {
     EXPECT_EQ(fromRawValue<CardStatus>(QStringLiteral("waiting")), CardStatus::waiting);
