@@ -1,9 +1,12 @@
 #include "board/BoardModel.h"
 
+#include "app/ObservedField.h"
+#include "board/ShownComparison.h"
 #include "finder/FinderTagMirror.h"
 
 #include <QPointer>
 #include <QPromise>
+#include <QThreadPool>
 #include <QtConcurrent>
 
 #include <qcoro/qcorofuture.h>
@@ -12,6 +15,43 @@
 #include <utility>
 
 namespace plenko {
+
+namespace {
+
+// What the load's background step hands back: the resolutions of the first read's cards, and how that read and
+// those resolutions compare with what the board showed when the load began.
+struct Resolved {
+    ResolutionsByCard resolutions;
+    ShownComparison asShown;
+};
+
+// The change rule, with the answer of a comparison made elsewhere between value and compared, a value the field
+// held: while the field still holds that very value, the answer stands and nothing is compared here.
+template <typename T, typename Signal>
+void assignCompared(BoardModel* model, T& field, const T& value, const T& compared, bool equal, Signal changed)
+{
+    if (!field.isSharedWith(compared)) {
+        assignObserved(model, field, value, changed);
+        return;
+    }
+    if (equal)
+        return;
+    field = value;
+    Q_EMIT(model->*changed)();
+}
+
+// Lets the load's own copies of the board's lists go on the global thread pool, so that freeing thousands of
+// cards does not hold up the main thread. What the board still holds is merely shared with them.
+template <typename... Values>
+void releaseInBackground(Values... values)
+{
+    auto release = [doomed = std::make_tuple(std::move(values)...)]() mutable {
+        [[maybe_unused]] const auto gone = std::move(doomed);
+    };
+    QThreadPool::globalInstance()->start(std::move(release));
+}
+
+} // namespace
 
 QCoro::Task<> BoardModel::loadAfter(QPointer<BoardModel> model, Turn turn)
 {
@@ -45,19 +85,31 @@ QCoro::Task<> BoardModel::load()
     const std::shared_ptr<Database> database = bundle.database;
     setLoading(true);
     try {
-        const QList<Card> firstCards = co_await database->fetchCards();
+        CardRead firstRead = co_await database->readCards();
         if (!self)
             co_return;
+        const QList<Card>& firstCards = firstRead.cards;
 
-        // Off the main thread: bookmarks and folder probes may be slow on removable or network volumes.
-        auto resolve
-            = [files = platformServices.files, firstCards] { return CardResolution::resolveAll(files, firstCards); };
-        const QFuture<ResolutionsByCard> resolving = QtConcurrent::run(std::move(resolve));
-        const ResolutionsByCard resolved = co_await resolving;
+        // Off the main thread: bookmarks and folder probes may be slow on removable or network volumes. The
+        // comparison with what the board shows goes along, so that the assignments need not make it here.
+        QList<Card> shownCards = fields.cards;
+        ResolutionsByCard shownResolutions = fields.resolutions;
+        auto resolve = [files = platformServices.files, firstCards, shownCards, shownResolutions] {
+            Resolved done;
+            done.resolutions = CardResolution::resolveAll(files, firstCards);
+            done.asShown = ShownComparison::of(firstCards, done.resolutions, shownCards, shownResolutions);
+            return done;
+        };
+        QFuture<Resolved> resolving = QtConcurrent::run(std::move(resolve));
+        Resolved done = co_await resolving;
+        resolving = {};
         if (!self)
             co_return;
-        setCards(firstCards);
-        setResolutions(resolved);
+        const ResolutionsByCard& resolved = done.resolutions;
+        assignCompared(this, fields.cards, firstCards, shownCards, done.asShown.cardsEqual, &BoardModel::cardsChanged);
+        assignCompared(this, fields.resolutions, resolved, shownResolutions, done.asShown.resolutionsEqual,
+            &BoardModel::resolutionsChanged);
+        QList<Card> firstAssigned = fields.cards;
 
         const QList<Project> projects = co_await database->fetchProjects();
         if (!self)
@@ -81,16 +133,21 @@ QCoro::Task<> BoardModel::load()
         setErrorMessage(std::nullopt);
 
         // Skips a card whose bookmark changed since it was resolved (a relink or locate in between).
-        co_await database->applyResolutions(resolved);
+        // Both reuse the first read's rows while nothing has written since.
+        co_await database->applyResolutions(resolved, firstRead);
         if (!self)
             co_return;
 
-        const QList<Card> writtenBack = co_await database->fetchCards();
+        QList<Card> writtenBack = co_await database->fetchCards(firstRead);
         if (!self)
             co_return;
-        setCards(writtenBack);
+        // The first read's own rows equal what their assignment left in the field.
+        if (writtenBack.isSharedWith(firstCards))
+            assignCompared(this, fields.cards, writtenBack, firstAssigned, true, &BoardModel::cardsChanged);
+        else
+            setCards(writtenBack);
 
-        const QList<Card> toTag = fields.cards;
+        QList<Card> toTag = fields.cards;
         const bool tagsChanged = co_await mirror->sync(toTag, resolved, false);
         if (!self)
             co_return;
@@ -100,6 +157,8 @@ QCoro::Task<> BoardModel::load()
                 co_return;
             setCards(tagged);
         }
+        releaseInBackground(std::move(firstRead), std::move(done), std::move(shownCards), std::move(shownResolutions),
+            std::move(firstAssigned), std::move(writtenBack), std::move(toTag));
     } catch (...) {
         if (!self)
             co_return;

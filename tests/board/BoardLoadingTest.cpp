@@ -2,6 +2,7 @@
 #include "finder/FinderTagMirror.h"
 #include "platform/FinderTagList.h"
 #include "platform/LinuxBookmarkService.h"
+#include "storage/SQLiteStatement.h"
 #include "storage/SecurityScopedBookmark.h"
 #include "support/BoardFixture.h"
 #include "support/NotificationLog.h"
@@ -86,6 +87,16 @@ protected:
         item.isDone = done;
         item.sortOrder = test::await(database->nextChecklistSortOrder(card.id));
         test::await(database->insertChecklistItem(item));
+    }
+    // A board whose background looks at the file system can be held at a chosen path.
+    std::shared_ptr<GatedFileSystem> makeGatedBoard()
+    {
+        auto gated = std::make_shared<GatedFileSystem>();
+        BoardPlatform platform = boardPlatform();
+        platform.files.files = gated;
+        platform.files.bookmarks = std::make_shared<LinuxBookmarkService>(gated, files.mounts, files.trash);
+        makeBoard(platform);
+        return gated;
     }
     // Every read of the tags table fails until restored.
     void breakTags() { inspect()->execute(QStringLiteral("ALTER TABLE tags RENAME TO tags_away")); }
@@ -354,18 +365,14 @@ TEST_F(BoardLoadingTest, ARelinkDuringALoadSurvivesItsWriteBack)
     QDir().rename(folderOf(QStringLiteral("Old")), folderOf(QStringLiteral("Renamed")));
     const QString newFolder = dir.makeFolder(QStringLiteral("folders/New"));
 
-    auto gated = std::make_shared<GatedFileSystem>();
-    BoardPlatform platform = boardPlatform();
-    platform.files.files = gated;
-    platform.files.bookmarks = std::make_shared<LinuxBookmarkService>(gated, files.mounts, files.trash);
-    makeBoard(platform);
+    const std::shared_ptr<GatedFileSystem> gated = makeGatedBoard();
     QEventLoop reached;
     gated->arm(folderOf(QStringLiteral("Later")), &reached);
 
     QCoro::Task<> load = model->reload();
     reached.exec();
     // The main thread is free while the load resolves.
-    const QByteArray bookmark = SecurityScopedBookmark::create(platform.files, QUrl::fromLocalFile(newFolder));
+    const QByteArray bookmark = SecurityScopedBookmark::create(files.platform(), QUrl::fromLocalFile(newFolder));
     test::await(database->relinkCard(relinked.id, QUrl::fromLocalFile(newFolder), bookmark));
     gated->open();
     test::await(std::move(load));
@@ -377,6 +384,65 @@ TEST_F(BoardLoadingTest, ARelinkDuringALoadSurvivesItsWriteBack)
     // The resolution of the old bookmark had found the renamed folder.
     EXPECT_EQ(model->resolutions().value(relinked.id).displayName, QStringLiteral("Renamed"));
     EXPECT_EQ(model->cards().value(0).displayPath, newFolder);
+}
+
+// The load's later reads serve its first read's rows only while nothing has written: a row that another
+// process changes while the load resolves is compared as stored then, and shown as stored then.
+TEST_F(BoardLoadingTest, ARowChangedByAnotherConnectionDuringALoadIsSeenByItsLaterReads)
+{
+    const Card card = addCard(QStringLiteral("Draft"));
+    addCard(QStringLiteral("Later"));
+    const std::shared_ptr<GatedFileSystem> gated = makeGatedBoard();
+    QEventLoop reached;
+    gated->arm(folderOf(QStringLiteral("Later")), &reached);
+    clearPosts();
+
+    QCoro::Task<> load = model->reload();
+    reached.exec();
+    const std::shared_ptr<SQLiteConnection> other = inspect();
+    SQLiteStatement change(*other, QStringLiteral("UPDATE cards SET display_name = ?, priority = ? WHERE id = ?"));
+    change.bind({SQLiteValue::text(QStringLiteral("Elsewhere")), SQLiteValue::text(rawValue(Priority::now)),
+        SQLiteValue::text(card.id)});
+    change.step();
+    gated->open();
+    test::await(std::move(load));
+
+    // The name that the folder no longer has is written back, and the new priority is read.
+    EXPECT_EQ(stored(card.id)->displayName, QStringLiteral("Draft"));
+    EXPECT_EQ(postCount(), 1);
+    ASSERT_EQ(model->cards().size(), 2);
+    EXPECT_EQ(model->cards()[0].displayName, QStringLiteral("Draft"));
+    EXPECT_EQ(model->cards()[0].priority, Priority::now);
+    EXPECT_EQ(model->errorMessage(), std::nullopt);
+}
+
+// The first read's cards and resolutions are compared with the shown ones in the background; a field assigned
+// on the main thread meanwhile is compared again, so the load still shows and announces what it read.
+TEST_F(BoardLoadingTest, AFieldAssignedWhileTheLoadResolvesIsComparedAgain)
+{
+    const Card card = addCard(QStringLiteral("Only"));
+    const std::shared_ptr<GatedFileSystem> gated = makeGatedBoard();
+    reload();
+    const QList<Card> loaded = model->cards();
+    const ResolutionsByCard resolutions = model->resolutions();
+    QSignalSpy cardsChanged(model.get(), &BoardModel::cardsChanged);
+    QSignalSpy resolutionsChanged(model.get(), &BoardModel::resolutionsChanged);
+    QEventLoop reached;
+    gated->arm(folderOf(QStringLiteral("Only")), &reached);
+
+    QCoro::Task<> load = model->reload();
+    reached.exec();
+    model->setCards({});
+    CardResolution unreadable = resolutions.value(card.id);
+    unreadable.availability = Availability::unreachable;
+    model->replaceResolution(card.id, unreadable);
+    gated->open();
+    test::await(std::move(load));
+
+    EXPECT_EQ(model->cards(), loaded);
+    EXPECT_EQ(model->resolutions(), resolutions);
+    EXPECT_EQ(cardsChanged.count(), 2);
+    EXPECT_EQ(resolutionsChanged.count(), 2);
 }
 
 } // namespace
