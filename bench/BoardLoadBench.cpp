@@ -2,7 +2,8 @@
 // floor: one SELECT of the cards and one stat(2) per folder in a plain loop. A load that finds nothing new reads
 // the cards, resolves every bookmark off the main thread and reads the projects, tags, tag links and checklist
 // progress, so the times are wall-clock times. The reload after one status change (a move to the top of the
-// next column, then the load) sits beside the same floor with one UPDATE before it.
+// next column, then the load) sits beside the same floor with one UPDATE before it. The loads also take their
+// floor in every round (counters floor_ms and x_floor), for a machine whose load changes while it runs.
 #include "app/PlenkoServices.h"
 #include "board/BoardModel.h"
 #include "board/BoardPlatform.h"
@@ -28,8 +29,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -139,7 +142,15 @@ public:
         }
     }
 
-    // One UPDATE of a card's status, sort order and status date, committed on its own.
+    // One UPDATE of a card's status, sort order and status date, committed on its own, then the read floor. The
+    // first card goes back and forth between two columns.
+    void statusChangeFloor()
+    {
+        floorMovesToWaiting = !floorMovesToWaiting;
+        updateFloor(QByteArrayLiteral("CARD-00000"), floorMovesToWaiting ? "waiting" : "not_started", --floorSortOrder);
+        readFloor();
+    }
+
     void updateFloor(const QByteArray& id, const char* status, double sortOrder)
     {
         sqlite3_stmt* update = nullptr;
@@ -161,12 +172,64 @@ public:
     std::unique_ptr<plenko::BoardModel> model;
     sqlite3* raw = nullptr;
     QList<QByteArray> paths;
+    bool floorMovesToWaiting = false;
+    double floorSortOrder = 0;
+};
+
+// The floor is taken again in every round of a load, just before it and with the benchmark's clock stopped, so
+// that a busy machine weighs on both alike: floor_ms is the median floor, x_floor the median of each round's load
+// over its own floor.
+class BesideFloor {
+public:
+    template <typename Work>
+    void floor(benchmark::State& state, Work&& work)
+    {
+        state.PauseTiming();
+        floors.push_back(secondsOf(work));
+        state.ResumeTiming();
+    }
+    template <typename Work>
+    void load(Work&& work)
+    {
+        loads.push_back(secondsOf(work));
+    }
+    void report(benchmark::State& state) const
+    {
+        std::vector<double> ratios;
+        for (std::size_t i = 0; i < loads.size(); ++i)
+            ratios.push_back(loads[i] / floors[i]);
+        state.counters["floor_ms"] = median(floors) * 1000;
+        state.counters["x_floor"] = median(ratios);
+    }
+
+private:
+    template <typename Work>
+    static double secondsOf(Work&& work)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        work();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    static double median(std::vector<double> values)
+    {
+        if (values.empty())
+            return 0;
+        std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+        return values[values.size() / 2];
+    }
+
+    std::vector<double> floors;
+    std::vector<double> loads;
 };
 
 BENCHMARK_DEFINE_F(Board, Reload)(benchmark::State& state)
 {
-    for (auto _ : state)
-        QCoro::waitFor(model->reload());
+    BesideFloor rounds;
+    for (auto _ : state) {
+        rounds.floor(state, [&] { readFloor(); });
+        rounds.load([&] { QCoro::waitFor(model->reload()); });
+    }
+    rounds.report(state);
     state.SetItemsProcessed(state.iterations() * cardCount);
 }
 
@@ -182,26 +245,23 @@ BENCHMARK_DEFINE_F(Board, StatusChangeReload)(benchmark::State& state)
 {
     const auto& statuses = plenko::allCases<plenko::CardStatus>();
     qsizetype round = 0;
+    BesideFloor rounds;
     for (auto _ : state) {
+        rounds.floor(state, [&] { statusChangeFloor(); });
         const plenko::Card card = model->cards().at((round++ * 7919) % cardCount);
         const auto at = std::find(std::begin(statuses), std::end(statuses), card.status) - std::begin(statuses);
-        QCoro::waitFor(model->setStatus(statuses[(at + 1) % 4], card));
+        rounds.load([&] { QCoro::waitFor(model->setStatus(statuses[(at + 1) % 4], card)); });
     }
     if (model->errorMessage())
         state.SkipWithError(model->errorMessage()->toStdString().c_str());
+    rounds.report(state);
     state.SetItemsProcessed(state.iterations() * cardCount);
 }
 
 BENCHMARK_DEFINE_F(Board, StatusChangeFloor)(benchmark::State& state)
 {
-    const QByteArray id = QByteArrayLiteral("CARD-00000");
-    double sortOrder = 0;
-    bool waiting = false;
-    for (auto _ : state) {
-        waiting = !waiting;
-        updateFloor(id, waiting ? "waiting" : "not_started", --sortOrder);
-        readFloor();
-    }
+    for (auto _ : state)
+        statusChangeFloor();
     state.SetItemsProcessed(state.iterations() * cardCount);
 }
 
