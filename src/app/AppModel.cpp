@@ -1,12 +1,12 @@
 #include "app/AppModel.h"
 
-#include "app/ObservedField.h"
 #include "app/PlenkoAppDelegate.h"
+#include "core/Error.h"
+#include "core/ObservedField.h"
 #include "platform/Environment.h"
 #include "platform/FileNotificationCenter.h"
 #include "platform/JsonPreferenceSuite.h"
 #include "platform/desktop/DesktopApplication.h"
-#include "storage/Error.h"
 #include "storage/SQLiteConnection.h"
 #include "storage/Schema.h"
 
@@ -32,13 +32,13 @@ QCoro::Task<> untilFinished(QFuture<void> future)
 
 } // namespace
 
-AppPlatform AppPlatform::system(DesktopApplication* application)
+AppPlatform AppPlatform::system(DesktopApplication* application, BoardPlatform board)
 {
     const ProcessEnvironment environment;
     const auto preferences = std::make_shared<JsonPreferenceSuiteProvider>(JsonPreferenceSuiteProvider::system());
     return AppPlatform {AppGroupPlatform::system(),
         std::make_shared<FileNotificationCenter>(FileNotificationCenter::directoryFor(environment)),
-        preferences->open(standardSuiteName()), BoardPlatform::system(), application, systemNow};
+        preferences->open(standardSuiteName()), std::move(board), application, systemNow};
 }
 
 AppModel::AppModel(AppPlatform platform, QObject* parent)

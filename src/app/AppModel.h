@@ -1,12 +1,12 @@
 #pragma once
 
 #include "app/DiagnosticsModel.h"
-#include "app/PlenkoServices.h"
 #include "board/BoardModel.h"
 #include "board/BoardPlatform.h"
 #include "finder/QuickActionProvider.h"
 #include "platform/Clock.h"
 #include "storage/AppGroupContainer.h"
+#include "storage/PlenkoServices.h"
 #include "time/AnalyticsModel.h"
 #include "time/FocusSettings.h"
 #include "time/TimerModel.h"
@@ -39,8 +39,8 @@ struct AppPlatform {
     Clock clock = systemNow;
 
     static QString standardSuiteName() { return QStringLiteral("io.fennimark.Plenko"); }
-    // The real ones of this system.
-    static AppPlatform system(DesktopApplication* application);
+    // The real ones of this system, over the board's platform.
+    static AppPlatform system(DesktopApplication* application, BoardPlatform board);
 };
 
 // The root of the application: it opens the shared container and database, builds the services bundle and from it the

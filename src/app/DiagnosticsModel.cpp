@@ -1,7 +1,7 @@
 #include "app/DiagnosticsModel.h"
 
-#include "app/ObservedField.h"
-#include "storage/Error.h"
+#include "core/Error.h"
+#include "core/ObservedField.h"
 
 #include <QPointer>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/PlenkoServices.h"
 #include "platform/Clock.h"
 #include "storage/DatabaseDiagnostics.h"
+#include "storage/PlenkoServices.h"
 
 #include <QDateTime>
 #include <QObject>

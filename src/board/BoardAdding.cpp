@@ -1,6 +1,6 @@
 #include "board/BoardModel.h"
 
-#include "storage/Error.h"
+#include "core/Error.h"
 #include "storage/Identifier.h"
 #include "storage/SecurityScopedBookmark.h"
 

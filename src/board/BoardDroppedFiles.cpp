@@ -1,7 +1,7 @@
 #include "board/BoardModel.h"
 
+#include "core/Error.h"
 #include "storage/ChecklistItem.h"
-#include "storage/Error.h"
 #include "storage/Identifier.h"
 #include "storage/SecurityScopedBookmark.h"
 

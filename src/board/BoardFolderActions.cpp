@@ -1,10 +1,10 @@
 #include "board/BoardModel.h"
 
-#include "card_detail/CardBriefing.h"
 #include "finder/FinderTagMirror.h"
 #include "platform/desktop/OpenPanel.h"
 #include "platform/desktop/Pasteboard.h"
 #include "platform/desktop/Workspace.h"
+#include "storage/CardBriefing.h"
 #include "storage/FolderEntry.h"
 #include "storage/SecurityScopedBookmark.h"
 #include "time/TimerModel.h"

@@ -1,8 +1,8 @@
 #include "board/BoardModel.h"
 
-#include "app/ObservedField.h"
+#include "core/Error.h"
+#include "core/ObservedField.h"
 #include "finder/FinderTagMirror.h"
-#include "storage/Error.h"
 #include "time/TimerModel.h"
 
 #include <algorithm>

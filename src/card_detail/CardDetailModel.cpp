@@ -1,11 +1,11 @@
 #include "card_detail/CardDetailModel.h"
 
-#include "app/ObservedField.h"
+#include "core/Error.h"
+#include "core/ObservedField.h"
 #include "platform/BookmarkService.h"
 #include "platform/PlatformError.h"
 #include "storage/BookmarkError.h"
 #include "storage/CardResolution.h"
-#include "storage/Error.h"
 
 #include <QDir>
 #include <QHash>

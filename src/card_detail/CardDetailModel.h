@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/PlenkoServices.h"
 #include "platform/desktop/Workspace.h"
 #include "storage/Card.h"
 #include "storage/ChecklistItem.h"
 #include "storage/FilePlatform.h"
 #include "storage/FolderEntry.h"
+#include "storage/PlenkoServices.h"
 #include "storage/SecurityScopedBookmark.h"
 #include "storage/TimeSession.h"
 

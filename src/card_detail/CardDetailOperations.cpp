@@ -2,8 +2,8 @@
 
 #include "card_detail/CardDetailModel.h"
 
+#include "core/Error.h"
 #include "storage/BookmarkError.h"
-#include "storage/Error.h"
 #include "storage/Identifier.h"
 #include "storage/RepositoryError.h"
 

@@ -1,7 +1,7 @@
 #include "finder/FinderTagMirror.h"
 
-#include "app/ObservedField.h"
-#include "app/Turn.h"
+#include "core/ObservedField.h"
+#include "core/Turn.h"
 #include "finder/FinderTagError.h"
 #include "platform/ExtendedAttributes.h"
 #include "platform/FinderTagList.h"

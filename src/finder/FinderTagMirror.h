@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/PlenkoServices.h"
 #include "storage/Card.h"
 #include "storage/CardResolution.h"
 #include "storage/FilePlatform.h"
+#include "storage/PlenkoServices.h"
 #include "storage/PlenkoSettings.h"
 
 #include <QFuture>

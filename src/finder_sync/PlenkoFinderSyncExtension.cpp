@@ -1,8 +1,8 @@
 #include "finder_sync/PlenkoFinderSyncExtension.h"
 
+#include "core/Error.h"
 #include "finder_sync/StatusBadge.h"
 #include "storage/AppGroupContainer.h"
-#include "storage/Error.h"
 #include "storage/SQLiteConnection.h"
 #include "storage/SQLiteError.h"
 #include "storage/SQLiteStatement.h"

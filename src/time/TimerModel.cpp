@@ -1,7 +1,7 @@
 #include "time/TimerModel.h"
 
-#include "app/ObservedField.h"
-#include "storage/Error.h"
+#include "core/Error.h"
+#include "core/ObservedField.h"
 #include "storage/Identifier.h"
 #include "storage/Transaction.h"
 #include "time/FocusSettings.h"

@@ -1,13 +1,14 @@
 #include "app/AppModel.h"
 
 #include "app/PlenkoAppDelegate.h"
+#include "core/Error.h"
 #include "platform/JsonPreferenceSuite.h"
 #include "platform/desktop/DesktopApplication.h"
 #include "storage/AppGroupError.h"
-#include "storage/Error.h"
 #include "storage/Schema.h"
 #include "support/DatabaseFixture.h"
 #include "support/FakeAppGroupPlatform.h"
+#include "support/FakeDesktop.h"
 #include "support/FakeNotificationCenter.h"
 #include "support/FakeSleepMonitor.h"
 #include "support/OpenSessionFile.h"
@@ -52,7 +53,9 @@ protected:
 
     AppPlatform platform()
     {
-        return AppPlatform {fakes.platform(), notifications, defaults, BoardPlatform::system(), &application};
+        return AppPlatform {fakes.platform(), notifications, defaults,
+            BoardPlatform::system(std::make_shared<test::FakeOpenPanel>(), std::make_shared<test::FakePasteboard>()),
+            &application};
     }
 
     QString containerPath() const { return fakes.locator->dataHome + QStringLiteral("/test.group"); }

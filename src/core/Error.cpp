@@ -1,4 +1,4 @@
-#include "storage/Error.h"
+#include "core/Error.h"
 
 namespace plenko {
 
