@@ -156,6 +156,13 @@ QCoro::Task<> AppModel::retry()
     co_await start();
 }
 
+QCoro::Task<> AppModel::addFoldersToBoard(QList<QUrl> folders)
+{
+    if (!boardModel)
+        co_return;
+    co_await boardModel->addFolders(std::move(folders));
+}
+
 void AppModel::clearModels()
 {
     bundle.reset();

@@ -46,7 +46,7 @@ struct AppPlatform {
 // The root of the application: it opens the shared container and database, builds the services bundle and from it the
 // timer, board, diagnostics and analytics models, and hands the application delegate its termination hooks. Until a
 // start has succeeded the models are absent. Main thread only.
-class AppModel final : public QObject {
+class AppModel final : public QObject, public QuickActionTarget {
     Q_OBJECT
     Q_PROPERTY(plenko::AppModel::Startup startup READ startup NOTIFY startupChanged)
     Q_PROPERTY(plenko::BoardModel* board READ board NOTIFY boardChanged)
@@ -83,9 +83,11 @@ public:
 
     // Opens everything and builds the models; returns at once once they exist. A call made while another start is under
     // way waits for that one. Never throws: a failure becomes the failed state.
-    QCoro::Task<> start();
+    QCoro::Task<> start() override;
     // Drops the services and the models, then starts again.
     QCoro::Task<> retry();
+    // The board's addFolders; nothing while there is no board.
+    QCoro::Task<> addFoldersToBoard(QList<QUrl> folders) override;
 
     // The variable whose presence keeps start-up from opening anything.
     static QString testConfigurationVariable() { return QStringLiteral("XCTestConfigurationFilePath"); }

@@ -177,6 +177,23 @@ TEST_F(AppModelTest, AModelReleasedDuringItsStartLeavesTheStartsToEndQuietly)
     EXPECT_FALSE(delegate.hasRunningTimer());
 }
 
+// The file manager's entry reaches the board through the provider, and does nothing without a board.
+TEST_F(AppModelTest, TheProviderHandsFoldersToTheBoardOnceThereIsOne)
+{
+    const QUrl folder = QUrl::fromLocalFile(dir.makeFolder(QStringLiteral("Launch")));
+    AppModel app(platform());
+    test::await(app.addFoldersToBoard({folder}));
+    expectNoModels(app);
+
+    test::await(app.start());
+    QuickActionTarget* target = app.quickActions()->app();
+    ASSERT_TRUE(target);
+    test::await(target->start());
+    test::await(target->addFoldersToBoard({folder}));
+    ASSERT_EQ(app.board()->cards().size(), 1);
+    EXPECT_EQ(app.board()->cards().first().displayName, QStringLiteral("Launch"));
+}
+
 TEST_F(AppModelTest, UnderTheTestRunnersVariableNothingIsOpened)
 {
     fakes.environment->values.insert(AppModel::testConfigurationVariable(), QString());
