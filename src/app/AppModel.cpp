@@ -1,5 +1,6 @@
 #include "app/AppModel.h"
 
+#include "app/AppLog.h"
 #include "app/PlenkoAppDelegate.h"
 #include "core/Error.h"
 #include "core/ObservedField.h"
@@ -147,6 +148,7 @@ QCoro::Task<> AppModel::open()
 
 void AppModel::fail(const std::exception_ptr& failure)
 {
+    qCCritical(appLog).noquote() << "Start-up failed:" << describeForLog(failure);
     setStartup(Startup::failed(describe(failure)));
 }
 

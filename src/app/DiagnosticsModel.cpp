@@ -1,5 +1,6 @@
 #include "app/DiagnosticsModel.h"
 
+#include "app/AppLog.h"
 #include "core/Error.h"
 #include "core/ObservedField.h"
 
@@ -46,6 +47,7 @@ QCoro::Task<> DiagnosticsModel::load()
     if (!self)
         co_return;
     if (failure) {
+        qCWarning(appLog).noquote() << "Diagnostics could not be read:" << describeForLog(failure);
         setState(State::failed(describe(failure)));
         co_return;
     }

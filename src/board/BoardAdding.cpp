@@ -1,5 +1,6 @@
 #include "board/BoardModel.h"
 
+#include "board/BoardLog.h"
 #include "core/Error.h"
 #include "storage/Identifier.h"
 #include "storage/SecurityScopedBookmark.h"
@@ -34,6 +35,8 @@ QList<QUrl> localItems(const QList<QUrl>& urls)
 
 QString failureLine(const QUrl& folder, const std::exception_ptr& failure)
 {
+    qCWarning(boardLog).noquote()
+        << QStringLiteral("Could not add %1: %2").arg(plainPath(folder), describeForLog(failure));
     return lastPathComponent(plainPath(folder)) + QStringLiteral(": ") + describe(failure);
 }
 

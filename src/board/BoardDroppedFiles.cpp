@@ -1,5 +1,6 @@
 #include "board/BoardModel.h"
 
+#include "board/BoardLog.h"
 #include "core/Error.h"
 #include "storage/ChecklistItem.h"
 #include "storage/Identifier.h"
@@ -96,6 +97,8 @@ QCoro::Task<std::optional<QString>> BoardModel::addDroppedFiles(QStringList name
         if (!self)
             co_return std::nullopt;
         if (failure) {
+            qCWarning(boardLog).noquote()
+                << QStringLiteral("Could not put %1 on the checklist: %2").arg(path, describeForLog(failure));
             lastFailure = name + QStringLiteral(": ") + describe(failure);
             setErrorMessage(lastFailure);
         }

@@ -1,5 +1,7 @@
 #include "board/BoardModel.h"
 
+#include "board/BoardLog.h"
+#include "core/Error.h"
 #include "finder/FinderTagMirror.h"
 #include "platform/desktop/OpenPanel.h"
 #include "platform/desktop/Pasteboard.h"
@@ -55,6 +57,9 @@ QCoro::Task<> BoardModel::revealInFinder(Card card)
     replaceResolution(card.id, resolution);
 
     if (!resolution.locationURL) {
+        qCWarning(boardLog).noquote() << QStringLiteral("Could not reveal %1: %2")
+                                             .arg(card.displayPath,
+                                                 resolution.failure.value_or(QStringLiteral("not found")));
         setErrorMessage(QStringLiteral("“") + resolution.displayName + QStringLiteral("” could not be opened. ")
             + resolution.failure.value_or(QStringLiteral("The folder could not be found.")));
         co_return;
@@ -63,8 +68,11 @@ QCoro::Task<> BoardModel::revealInFinder(Card card)
         const SecurityScopedBookmark::ScopedAccess access(platformServices.files, *resolution.locationURL);
         platformServices.workspace->activateFileViewerSelecting({*resolution.locationURL});
     }
-    if (resolution.availability != Availability::available)
+    if (resolution.availability != Availability::available) {
+        qCWarning(boardLog).noquote() << QStringLiteral("Revealed %1, which is unreachable: %2")
+                                             .arg(resolution.displayPath, resolution.failure.value_or(QString()));
         setErrorMessage(unreachableText(resolution));
+    }
 
     if (!resolution.needsWriteBack(card))
         co_return;

@@ -1,5 +1,6 @@
 #include "board/BoardModel.h"
 
+#include "board/BoardLog.h"
 #include "core/Error.h"
 #include "core/ObservedField.h"
 #include "finder/FinderTagMirror.h"
@@ -160,6 +161,7 @@ OpenPanel::Request BoardModel::makeOpenPanel(QString prompt, QString message, st
 
 void BoardModel::report(const std::exception_ptr& failure)
 {
+    qCWarning(boardLog).noquote() << describeForLog(failure);
     setErrorMessage(describe(failure));
 }
 

@@ -1,5 +1,6 @@
 #include "card_detail/CardDetailModel.h"
 
+#include "card_detail/CardDetailLog.h"
 #include "core/Error.h"
 #include "core/ObservedField.h"
 #include "platform/BookmarkService.h"
@@ -86,6 +87,7 @@ void CardDetailModel::setDidFindFolderUnreadable(bool unreadable)
 
 void CardDetailModel::report(const std::exception_ptr& failure)
 {
+    qCWarning(cardDetailLog).noquote() << describeForLog(failure);
     setErrorMessage(describe(failure));
 }
 
@@ -122,6 +124,10 @@ QCoro::Task<bool> CardDetailModel::load(Card card)
     if (resolution.availability == CardResolution::Availability::available)
         folder = resolution.locationURL;
     setDidFindFolderUnreadable(!folder);
+    if (!folder) {
+        qCWarning(cardDetailLog).noquote() << QStringLiteral("The folder %1 is not available: %2")
+                                                  .arg(fresh.displayPath, resolution.failure.value_or(QString()));
+    }
     setCard(fresh);
     setFolderURL(folder);
     setErrorMessage(folder ? std::nullopt : resolution.failure);
@@ -172,6 +178,8 @@ QCoro::Task<bool> CardDetailModel::load(Card card)
         setEntries({});
         setNewFileCount(0);
         setDidFindFolderUnreadable(true);
+        qCWarning(cardDetailLog).noquote() << QStringLiteral("Could not list %1: %2")
+                                                  .arg(folder->toLocalFile(), describeForLog(std::current_exception()));
         setErrorMessage(folderErrorMessage(std::current_exception(), *folder));
     }
 

@@ -2,6 +2,7 @@
 
 #include "card_detail/CardDetailModel.h"
 
+#include "card_detail/CardDetailLog.h"
 #include "core/Error.h"
 #include "storage/BookmarkError.h"
 #include "storage/Identifier.h"
@@ -68,6 +69,9 @@ QCoro::Task<> CardDetailModel::addToChecklist(FolderEntry entry)
         // Made under the scope held on the card's folder; the file itself gets none.
         item.bookmark = SecurityScopedBookmark::create(files, entry.url);
     } catch (const BookmarkError& error) {
+        qCWarning(cardDetailLog).noquote()
+            << QStringLiteral("Could not bookmark %1: %2")
+                   .arg(entry.url.toLocalFile(), describeForLog(std::current_exception()));
         setErrorMessage(error.description());
         co_return;
     }
@@ -113,6 +117,8 @@ QCoro::Task<> CardDetailModel::addSession(QDateTime start, QDateTime end)
 {
     // Compared as given, before both are floored.
     if (!(end > start)) {
+        qCInfo(cardDetailLog).noquote() << QStringLiteral("Refused a session from %1 to %2, not after its start")
+                                               .arg(start.toString(Qt::ISODate), end.toString(Qt::ISODate));
         setErrorMessage(sessionOrderText());
         co_return;
     }
@@ -134,6 +140,8 @@ QCoro::Task<> CardDetailModel::updateSession(TimeSession session)
     if (!fields.card)
         co_return;
     if (!session.endedAt || !(*session.endedAt > session.startedAt)) {
+        qCInfo(cardDetailLog).noquote()
+            << QStringLiteral("Refused an edit of session %1, which does not end after it starts").arg(session.id);
         setErrorMessage(sessionOrderText());
         co_return;
     }
@@ -144,8 +152,10 @@ QCoro::Task<> CardDetailModel::updateSession(TimeSession session)
     try {
         co_await database->updateSession(session);
     } catch (const RepositoryError& error) {
+        qCWarning(cardDetailLog).noquote() << describeForLog(std::current_exception());
         failure = error.kind == RepositoryError::Kind::notFound ? sessionDeletedText() : error.description();
     } catch (...) {
+        qCWarning(cardDetailLog).noquote() << describeForLog(std::current_exception());
         failure = describe(std::current_exception());
     }
     if (!self)

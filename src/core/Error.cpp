@@ -15,4 +15,17 @@ QString describe(const std::exception_ptr& error)
     }
 }
 
+QString describeForLog(const std::exception_ptr& error)
+{
+    QString detail;
+    try {
+        std::rethrow_exception(error);
+    } catch (const Error& e) {
+        detail = e.technicalDetail();
+    } catch (...) {
+    }
+    const QString text = describe(error);
+    return detail.isEmpty() ? text : text + QStringLiteral(" [") + detail + u']';
+}
+
 } // namespace plenko

@@ -1,7 +1,9 @@
 #include "finder/FinderTagMirror.h"
 
+#include "core/Error.h"
 #include "core/ObservedField.h"
 #include "core/Turn.h"
+#include "finder/FinderLog.h"
 #include "finder/FinderTagError.h"
 #include "platform/ExtendedAttributes.h"
 #include "platform/FinderTagList.h"
@@ -201,6 +203,9 @@ QCoro::Task<bool> FinderTagMirror::runPass(QList<Card> cards, QHash<QString, Car
             const SecurityScopedBookmark::ScopedAccess access(platform, location);
             applyTag(*layer, wanted, recorded, location);
         } catch (...) {
+            qCWarning(finderLog).noquote()
+                << QStringLiteral("Could not tag %1: %2")
+                       .arg(location.toLocalFile(), describeForLog(std::current_exception()));
             lines.append(card.displayName + QStringLiteral(": ") + describe(std::current_exception()));
             continue;
         }
@@ -209,6 +214,9 @@ QCoro::Task<bool> FinderTagMirror::runPass(QList<Card> cards, QHash<QString, Car
             co_await database->setFinderTag(wanted, card.id);
             changed = true;
         } catch (...) {
+            qCWarning(finderLog).noquote()
+                << QStringLiteral("Could not record the tag of %1: %2")
+                       .arg(location.toLocalFile(), describeForLog(std::current_exception()));
             lines.append(card.displayName + QStringLiteral(": ") + describe(std::current_exception()));
         }
         if (!self)

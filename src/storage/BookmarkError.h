@@ -21,6 +21,8 @@ public:
     }
 
     QString description() const override;
+    // The platform error's own detail.
+    QString technicalDetail() const override;
 
     Kind kind;
     QString path; // the plain path, with couldNotCreate

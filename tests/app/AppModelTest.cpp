@@ -11,6 +11,7 @@
 #include "support/FakeDesktop.h"
 #include "support/FakeNotificationCenter.h"
 #include "support/FakeSleepMonitor.h"
+#include "support/LogCapture.h"
 #include "support/OpenSessionFile.h"
 #include "support/TempDir.h"
 
@@ -206,6 +207,19 @@ TEST_F(AppModelTest, UnderTheTestRunnersVariableNothingIsOpened)
     EXPECT_FALSE(app.quickActions());
     EXPECT_FALSE(application.servicesProvider());
     EXPECT_FALSE(QFileInfo::exists(fakes.locator->dataHome));
+}
+
+TEST_F(AppModelTest, AFailedStartIsLoggedWithItsCodeAndPath)
+{
+    QDir().mkpath(databasePath());
+    test::LogCapture log;
+    AppModel app(platform());
+    test::await(app.start());
+    ASSERT_EQ(app.startup().kind, Startup::Kind::failed);
+    const QStringList logged = log.messages(QStringLiteral("plenko.app"));
+    ASSERT_EQ(logged.size(), 1);
+    EXPECT_TRUE(logged.first().contains(QStringLiteral("SQLite error 14"))) << logged.first().toStdString();
+    EXPECT_TRUE(logged.first().contains(databasePath())) << logged.first().toStdString();
 }
 
 TEST_F(AppModelTest, EachFailingStepGivesItsTextAndTryAgainAfterTheFixReachesReady)
