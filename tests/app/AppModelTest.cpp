@@ -250,7 +250,7 @@ TEST_F(AppModelTest, EachFailingStepGivesItsTextAndTryAgainAfterTheFixReachesRea
             },
             [&] { QFile::remove(fakes.locator->dataHome); }},
         {"a database file that cannot be opened",
-            [&] {
+            [&]() -> QString {
                 QDir().mkpath(databasePath());
                 return QStringLiteral("SQLite error 14 (unable to open database file) while opening ") + databasePath();
             },
