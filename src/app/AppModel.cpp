@@ -59,7 +59,7 @@ void AppModel::setStartup(const Startup& startup)
 QCoro::Task<> AppModel::start()
 {
     QPointer<AppModel> self(this);
-    if (bundle)
+    if (plenkoServices)
         co_return;
     // Left alone, a second call would open a second connection and replace the first call's models.
     if (underWay.isRunning()) {
@@ -131,15 +131,16 @@ QCoro::Task<> AppModel::open()
     }
 
     // One stretch without suspension, so that observers see every model together with ready.
-    bundle = PlenkoServices {*container, database, DatabaseChangeNotifier(name, platform.notifications), *migration};
+    plenkoServices
+        = PlenkoServices {*container, database, DatabaseChangeNotifier(name, platform.notifications), *migration};
     Q_EMIT servicesChanged();
-    timerModel = std::make_unique<TimerModel>(*bundle, focusSettings, platform.clock);
+    timerModel = std::make_unique<TimerModel>(*plenkoServices, focusSettings, platform.clock);
     Q_EMIT timerChanged();
-    boardModel = std::make_unique<BoardModel>(*bundle, *timerModel, platform.board);
+    boardModel = std::make_unique<BoardModel>(*plenkoServices, *timerModel, platform.board);
     Q_EMIT boardChanged();
-    diagnosticsModel = std::make_unique<DiagnosticsModel>(*bundle, platform.clock);
+    diagnosticsModel = std::make_unique<DiagnosticsModel>(*plenkoServices, platform.clock);
     Q_EMIT diagnosticsChanged();
-    analyticsModel = std::make_unique<AnalyticsModel>(*bundle, platform.clock);
+    analyticsModel = std::make_unique<AnalyticsModel>(*plenkoServices, platform.clock);
     Q_EMIT analyticsChanged();
     installTerminationHooks();
     registerQuickActions();
@@ -167,7 +168,7 @@ QCoro::Task<> AppModel::addFoldersToBoard(QList<QUrl> folders)
 
 void AppModel::clearModels()
 {
-    bundle.reset();
+    plenkoServices.reset();
     Q_EMIT servicesChanged();
     boardModel.reset();
     Q_EMIT boardChanged();

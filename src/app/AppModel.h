@@ -77,7 +77,7 @@ public:
     DiagnosticsModel* diagnostics() const { return diagnosticsModel.get(); }
     TimerModel* timer() const { return timerModel.get(); }
     AnalyticsModel* analytics() const { return analyticsModel.get(); }
-    const std::optional<PlenkoServices>& services() const { return bundle; }
+    const std::optional<PlenkoServices>& services() const { return plenkoServices; }
     QuickActionProvider* quickActions() const { return provider.get(); }
     const std::shared_ptr<FocusSettings>& focus() const { return focusSettings; }
 
@@ -114,7 +114,7 @@ private:
     const AppPlatform platform;
     const std::shared_ptr<FocusSettings> focusSettings;
     Startup state;
-    std::optional<PlenkoServices> bundle;
+    std::optional<PlenkoServices> plenkoServices;
     // The board refers to the timer, so it goes first.
     std::unique_ptr<TimerModel> timerModel;
     std::unique_ptr<BoardModel> boardModel;

@@ -10,7 +10,7 @@ namespace plenko {
 
 DiagnosticsModel::DiagnosticsModel(PlenkoServices services, Clock clock, QObject* parent)
     : QObject(parent)
-    , bundle(std::move(services))
+    , plenkoServices(std::move(services))
     , clock(std::move(clock))
 {
 }
@@ -29,14 +29,14 @@ QCoro::Task<> DiagnosticsModel::load()
     setState(State::loading());
     // Before the first suspension, so that overlapping loads register once.
     if (!observation) {
-        observation = bundle.notifier.observe([self] {
+        observation = plenkoServices.notifier.observe([self] {
             if (self)
                 self->recordNotification();
         });
         Q_EMIT observationChanged();
     }
 
-    const std::shared_ptr<Database> database = bundle.database;
+    const std::shared_ptr<Database> database = plenkoServices.database;
     std::optional<DatabaseDiagnostics> reading;
     std::exception_ptr failure;
     try {
@@ -51,7 +51,8 @@ QCoro::Task<> DiagnosticsModel::load()
         setState(State::failed(describe(failure)));
         co_return;
     }
-    setState(State::ready({bundle.container, bundle.migration, *reading, bundle.notifier.name}));
+    setState(
+        State::ready({plenkoServices.container, plenkoServices.migration, *reading, plenkoServices.notifier.name}));
 }
 
 void DiagnosticsModel::recordNotification()

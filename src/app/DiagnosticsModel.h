@@ -50,7 +50,7 @@ public:
     explicit DiagnosticsModel(PlenkoServices services, Clock clock = systemNow, QObject* parent = nullptr);
     ~DiagnosticsModel() override;
 
-    const PlenkoServices& services() const { return bundle; }
+    const PlenkoServices& services() const { return plenkoServices; }
     const State& state() const { return current; }
     qint64 notificationsReceived() const { return received; }
     const std::optional<QDateTime>& lastNotificationAt() const { return lastAt; }
@@ -71,7 +71,7 @@ Q_SIGNALS:
 private:
     void setState(State state);
 
-    const PlenkoServices bundle;
+    const PlenkoServices plenkoServices;
     const Clock clock;
     State current;
     qint64 received = 0;

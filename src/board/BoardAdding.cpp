@@ -125,7 +125,7 @@ QCoro::Task<std::optional<QString>> BoardModel::addFolderBatch(QList<QUrl> chose
 QCoro::Task<std::optional<QString>> BoardModel::addFoldersNow(QList<QUrl> folders)
 {
     QPointer<BoardModel> self(this);
-    const std::shared_ptr<Database> database = bundle.database;
+    const std::shared_ptr<Database> database = plenkoServices.database;
     const FilePlatform files = platformServices.files;
     QStringList failures;
     std::optional<QString> chosenID;

@@ -67,7 +67,7 @@ QCoro::Task<> BoardModel::resolvePendingFileDrops()
 QCoro::Task<std::optional<QString>> BoardModel::addDroppedFiles(QStringList names, QUrl folder, Card card)
 {
     QPointer<BoardModel> self(this);
-    const std::shared_ptr<Database> database = bundle.database;
+    const std::shared_ptr<Database> database = plenkoServices.database;
     const FilePlatform files = platformServices.files;
     const QDir directory(folder.toLocalFile());
     std::optional<QString> lastFailure;

@@ -49,7 +49,7 @@ QString unreachableText(const CardResolution& resolution)
 QCoro::Task<> BoardModel::revealInFinder(Card card)
 {
     QPointer<BoardModel> self(this);
-    const std::shared_ptr<Database> database = bundle.database;
+    const std::shared_ptr<Database> database = plenkoServices.database;
     const QFuture<CardResolution> resolving = CardResolution::resolveInBackground(platformServices.files, card);
     const CardResolution resolution = co_await resolving;
     if (!self)
@@ -94,7 +94,7 @@ QCoro::Task<> BoardModel::revealInFinder(Card card)
 QCoro::Task<> BoardModel::copyBriefing(Card card)
 {
     QPointer<BoardModel> self(this);
-    const std::shared_ptr<Database> database = bundle.database;
+    const std::shared_ptr<Database> database = plenkoServices.database;
     const FilePlatform files = platformServices.files;
     const QFuture<CardResolution> resolving = CardResolution::resolveInBackground(files, card);
     const CardResolution resolution = co_await resolving;
@@ -170,14 +170,14 @@ QCoro::Task<> BoardModel::locate(Card card)
         report(std::current_exception());
         co_return;
     }
-    QCoro::Task<> relink = bundle.database->relinkCard(card.id, folder, bookmark);
+    QCoro::Task<> relink = plenkoServices.database->relinkCard(card.id, folder, bookmark);
     co_await writeThenReload(std::move(relink));
 }
 
 QCoro::Task<> BoardModel::removeFromBoard(Card card)
 {
     QPointer<BoardModel> self(this);
-    const std::shared_ptr<Database> database = bundle.database;
+    const std::shared_ptr<Database> database = plenkoServices.database;
     if (timerModel->isTracking(card.id)) {
         // A failure lands in the timer's own error text; the removal goes on.
         co_await timerModel->stop(false);

@@ -12,11 +12,11 @@ namespace plenko {
 
 BoardModel::BoardModel(PlenkoServices services, TimerModel& timer, BoardPlatform platform, QObject* parent)
     : QObject(parent)
-    , bundle(std::move(services))
+    , plenkoServices(std::move(services))
     , timerModel(&timer)
     , platformServices(std::move(platform))
     , mirror(std::make_unique<FinderTagMirror>(
-          bundle, *platformServices.preferences, platformServices.attributes, platformServices.files))
+          plenkoServices, *platformServices.preferences, platformServices.attributes, platformServices.files))
 {
 }
 

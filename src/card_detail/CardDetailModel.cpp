@@ -22,7 +22,7 @@ namespace plenko {
 CardDetailModel::CardDetailModel(
     PlenkoServices services, FilePlatform files, std::shared_ptr<Workspace> workspace, QObject* parent)
     : QObject(parent)
-    , bundle(std::move(services))
+    , plenkoServices(std::move(services))
     , files(std::move(files))
     , workspace(std::move(workspace))
 {
@@ -101,7 +101,7 @@ QCoro::Task<bool> CardDetailModel::load(Card card)
     QPointer<CardDetailModel> self(this);
     const quint64 thisLoad = ++loadsStarted;
     const auto overtaken = [&self, thisLoad] { return !self || !self->isCurrent(thisLoad); };
-    const std::shared_ptr<Database> database = bundle.database;
+    const std::shared_ptr<Database> database = plenkoServices.database;
     setLoading(true);
 
     // A row that cannot be read, or is gone, leaves the card as the caller knows it.
@@ -194,7 +194,7 @@ QCoro::Task<bool> CardDetailModel::markMissingItems(quint64 load)
     if (fields.items.isEmpty())
         co_return true;
     QPointer<CardDetailModel> self(this);
-    const std::shared_ptr<Database> database = bundle.database;
+    const std::shared_ptr<Database> database = plenkoServices.database;
     const FilePlatform platform = files;
     const QList<ChecklistItem> checked = fields.items;
     QHash<QString, bool> found; // the items whose flag changed

@@ -29,7 +29,7 @@ QCoro::Task<> CardDetailModel::reread(List list)
         co_return;
     QPointer<CardDetailModel> self(this);
     const QString cardID = fields.card->id;
-    const std::shared_ptr<Database> database = bundle.database;
+    const std::shared_ptr<Database> database = plenkoServices.database;
     // A load of another card may have come in between; its own reads fill the lists then.
     const auto stillShown = [&self, &cardID] { return self && self->fields.card && self->fields.card->id == cardID; };
     if (list == List::checklist) {
@@ -77,7 +77,7 @@ QCoro::Task<> CardDetailModel::addToChecklist(FolderEntry entry)
     }
 
     QPointer<CardDetailModel> self(this);
-    const std::shared_ptr<Database> database = bundle.database;
+    const std::shared_ptr<Database> database = plenkoServices.database;
     try {
         item.sortOrder = co_await database->nextChecklistSortOrder(item.cardID);
     } catch (...) {
@@ -93,13 +93,13 @@ QCoro::Task<> CardDetailModel::addToChecklist(FolderEntry entry)
 
 QCoro::Task<> CardDetailModel::toggleDone(ChecklistItem item)
 {
-    auto write = bundle.database->setChecklistItemDone(!item.isDone, item.id);
+    auto write = plenkoServices.database->setChecklistItemDone(!item.isDone, item.id);
     co_await writeThenReread(std::move(write), List::checklist);
 }
 
 QCoro::Task<> CardDetailModel::removeFromChecklist(ChecklistItem item)
 {
-    auto write = bundle.database->deleteChecklistItem(item.id);
+    auto write = plenkoServices.database->deleteChecklistItem(item.id);
     co_await writeThenReread(std::move(write), List::checklist);
 }
 
@@ -131,7 +131,7 @@ QCoro::Task<> CardDetailModel::addSession(QDateTime start, QDateTime end)
     session.endedAt = Timestamp(end);
     session.source = TimeSession::Source::manual;
     session.confidence = 1.0;
-    auto write = bundle.database->insertSession(session);
+    auto write = plenkoServices.database->insertSession(session);
     co_await writeThenReread(std::move(write), List::sessions);
 }
 
@@ -147,7 +147,7 @@ QCoro::Task<> CardDetailModel::updateSession(TimeSession session)
     }
 
     QPointer<CardDetailModel> self(this);
-    const std::shared_ptr<Database> database = bundle.database;
+    const std::shared_ptr<Database> database = plenkoServices.database;
     std::optional<QString> failure;
     try {
         co_await database->updateSession(session);
@@ -177,7 +177,7 @@ QCoro::Task<> CardDetailModel::deleteSession(TimeSession session)
 {
     if (!fields.card)
         co_return;
-    auto write = bundle.database->deleteSession(session.id);
+    auto write = plenkoServices.database->deleteSession(session.id);
     co_await writeThenReread(std::move(write), List::sessions);
 }
 

@@ -60,8 +60,8 @@ FinderTagMirror::FinderTagMirror(PlenkoServices services, QObject* parent)
 FinderTagMirror::FinderTagMirror(PlenkoServices services, const PreferenceSuiteProvider& preferences,
     std::shared_ptr<ExtendedAttributes> attributes, FilePlatform files, QObject* parent)
     : QObject(parent)
-    , bundle(std::move(services))
-    , suite(PlenkoSettings::open(preferences, bundle.container.identifier))
+    , plenkoServices(std::move(services))
+    , suite(PlenkoSettings::open(preferences, plenkoServices.container.identifier))
     , attributeLayer(std::move(attributes))
     , filePlatform(std::move(files))
 {
@@ -87,7 +87,7 @@ void FinderTagMirror::publishBadgeSetting()
     if (suite)
         suite->defaults->setValue(PlenkoSettings::showBadgesInFinderKey(), badges);
     // Posted without a suite too: the extension reloads on it either way.
-    bundle.notifier.post();
+    plenkoServices.notifier.post();
 }
 
 void FinderTagMirror::assignEnabled(bool value)
@@ -136,7 +136,7 @@ QCoro::Task<> FinderTagMirror::removeStatusTag(QString cardID, std::optional<QSt
 
     std::optional<QString> tag = std::move(recorded);
     try {
-        const std::optional<Card> row = co_await bundle.database->fetchCard(cardID);
+        const std::optional<Card> row = co_await plenkoServices.database->fetchCard(cardID);
         if (row)
             tag = row->finderTag;
     } catch (...) {
@@ -159,7 +159,7 @@ QCoro::Task<bool> FinderTagMirror::runPass(QList<Card> cards, QHash<QString, Car
         co_return false;
     const bool mirroring = enabled;
     QPointer<FinderTagMirror> self(this);
-    const std::shared_ptr<Database> database = bundle.database;
+    const std::shared_ptr<Database> database = plenkoServices.database;
     const std::shared_ptr<ExtendedAttributes> layer = attributeLayer;
     const FilePlatform platform = filePlatform;
 

@@ -62,7 +62,7 @@ public:
     // The statements behind diagnostics(), for use on the executor.
     static DatabaseDiagnostics diagnostics(SQLiteConnection& connection, const QString& path);
 
-    // Cards (CardRepository.cpp).
+    // Cards.
     enum class CardTextColumn { title, goal };
     QCoro::Task<QList<Card>> fetchCards();
     QCoro::Task<std::optional<Card>> fetchCard(QString id);
@@ -79,7 +79,7 @@ public:
     QCoro::Task<> setLastSeenFileCount(qint64 count, QString id);
     QCoro::Task<> setFinderTag(std::optional<QString> tag, QString id);
 
-    // Checklist items, projects and tags (TaxonomyRepository.cpp).
+    // Checklist items, projects and tags.
     QCoro::Task<QHash<QString, ChecklistProgress>> checklistProgress();
     QCoro::Task<double> nextChecklistSortOrder(QString cardID);
     QCoro::Task<> insertChecklistItem(ChecklistItem item);
@@ -99,7 +99,7 @@ public:
     QCoro::Task<> setTagColor(QString color, QString tagID);
     QCoro::Task<> deleteTag(QString id);
 
-    // Time sessions (SessionRepository.cpp).
+    // Time sessions.
     QCoro::Task<QList<TimeSession>> fetchAllSessions();
     QCoro::Task<QList<TimeSession>> fetchSessions(QString cardID);
     QCoro::Task<> insertSession(TimeSession session);
