@@ -34,7 +34,7 @@ format: deps
 test: check-format test-plain test-sanitized
 
 bench: build
-	@for b in build/bench/bench_*; do echo "== $$b"; "$$b"; done
+	@for b in build/bench/bench_*; do [ -f "$$b" ] || continue; echo "== $$b"; "$$b" || exit 1; done
 
 clean:
 	rm -rf build
