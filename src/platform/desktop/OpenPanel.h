@@ -6,6 +6,8 @@
 
 #include <optional>
 
+class QFileDialog;
+
 namespace plenko {
 
 // A panel in which the user picks folders (never files, never a new folder).
@@ -26,6 +28,10 @@ public:
 class QtOpenPanel final : public OpenPanel {
 public:
     QList<QUrl> runModal(const Request& request) override;
+
+    // Sets the dialog up for the request, as runModal shows it: folders only, read-only (no new folder,
+    // no rename, no delete), the message shown inside it.
+    static void configure(QFileDialog& dialog, const Request& request);
 };
 
 } // namespace plenko
