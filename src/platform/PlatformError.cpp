@@ -9,4 +9,9 @@ PlatformError PlatformError::fromErrno(int code)
     return PlatformError(code, QString::fromLocal8Bit(std::generic_category().message(code).c_str()));
 }
 
+PlatformError PlatformError::fromErrno(int code, const QString& path)
+{
+    return PlatformError(code, path + QStringLiteral(": ") + fromErrno(code).message);
+}
+
 } // namespace plenko
