@@ -4,6 +4,7 @@
 #include "storage/RepositoryError.h"
 #include "storage/SQLiteError.h"
 #include "storage/SecurityScopedBookmark.h"
+#include "support/CardRows.h"
 #include "support/DatabaseFixture.h"
 #include "support/FakeFilePlatform.h"
 #include "support/Printers.h"
@@ -23,22 +24,7 @@ using Availability = CardResolution::Availability;
 
 namespace {
 
-const Timestamp created = Timestamp::fromSecsSinceEpoch(1'700'000'000);
-const Timestamp statusChanged = Timestamp::fromSecsSinceEpoch(1'700'000'500);
-
-Card makeCard(const QString& id, CardStatus status = CardStatus::notStarted, double sortOrder = 0.0)
-{
-    Card card;
-    card.id = id;
-    card.bookmark = "bookmark of " + id.toUtf8();
-    card.displayPath = QStringLiteral("/work/") + id;
-    card.displayName = id;
-    card.status = status;
-    card.sortOrder = sortOrder;
-    card.createdAt = created;
-    card.statusChangedAt = statusChanged;
-    return card;
-}
+using test::makeCard;
 
 class CardRepositoryTest : public test::DatabaseFixture {
 protected:
@@ -604,7 +590,7 @@ TEST_F(CardRepositoryTest, LongRunsOfMovesIntoOneSlotKeepEveryColumnStrictlyAsce
     EXPECT_EQ(column(CardStatus::waiting), waiting) << "other columns are untouched";
     EXPECT_EQ(postCount(), moves);
     for (const Card& card : await(database->fetchCards()))
-        EXPECT_EQ(card.statusChangedAt, statusChanged) << "no card changed its column";
+        EXPECT_EQ(card.statusChangedAt, test::cardStatusChangedAt) << "no card changed its column";
 }
 
 TEST_F(CardRepositoryTest, WritingBackResolutionsStoresOnlyWhatChanged)

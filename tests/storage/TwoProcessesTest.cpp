@@ -1,6 +1,7 @@
 #include "storage/Database.h"
 #include "storage/Error.h"
 #include "storage/Schema.h"
+#include "support/CardRows.h"
 #include "support/DatabaseFixture.h"
 #include "support/TempDir.h"
 
@@ -25,19 +26,6 @@ const char* const childVariable = "PLENKO_TEST_DATABASE_CHILD";
 const QString answerPrefix = QStringLiteral("child: ");
 constexpr int childTimeout = 60000; // milliseconds
 
-Card newCard(const QString& id, CardStatus status)
-{
-    Card card;
-    card.id = id;
-    card.bookmark = "bookmark of " + id.toUtf8();
-    card.displayPath = QStringLiteral("/work/") + id;
-    card.displayName = id;
-    card.status = status;
-    card.createdAt = Timestamp::fromSecsSinceEpoch(1'800'000'000);
-    card.statusChangedAt = card.createdAt;
-    return card;
-}
-
 // "open PATH": opens, configures and migrates the file as the application's start-up does, then writes.
 // "add PATH ID": adds a not-started card through a Database kept open on the file.
 QString runCommand(const QString& line, std::map<QString, std::shared_ptr<Database>>& databases)
@@ -58,7 +46,7 @@ QString runCommand(const QString& line, std::map<QString, std::shared_ptr<Databa
             connection->configure();
             database = std::make_shared<Database>(std::move(connection), words[1], std::nullopt);
         }
-        const double order = test::await(database->insertCardAtEnd(newCard(words[2], CardStatus::notStarted)));
+        const double order = test::await(database->insertCardAtEnd(test::makeCard(words[2], CardStatus::notStarted)));
         return QStringLiteral("ok ") + QString::number(order);
     }
     return QStringLiteral("unknown command");
@@ -179,7 +167,7 @@ TEST_F(TwoProcessesTest, BothAddToOneColumnAndAMoveBetweenTheirCardsSucceeds)
         ASSERT_NE(first, second) << "two cards of one order, round " << round;
 
         const QString moving = QStringLiteral("X%1").arg(round);
-        test::await(database.insertCard(newCard(moving, CardStatus::inProgress)));
+        test::await(database.insertCard(test::makeCard(moving, CardStatus::inProgress)));
         QList<Card> column;
         for (const Card& card : test::await(database.fetchCards())) {
             if (card.status == CardStatus::notStarted)
