@@ -16,8 +16,8 @@ class LocalizedDateFormat {
 public:
     // Day of month and abbreviated month name.
     static constexpr char16_t dayAndMonth[] = u"dMMM";
-    // A long date without the time ("February 3, 2026").
-    static constexpr char16_t longDate[] = u"yMMMMd";
+    // The complete date without the time: weekday, day, month and year ("Tuesday, February 3, 2026").
+    static constexpr char16_t longDate[] = u"yMMMMEEEEd";
 
     LocalizedDateFormat(const QLocale& locale, const QString& skeleton, const QTimeZone& timeZone);
     ~LocalizedDateFormat();
