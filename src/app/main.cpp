@@ -2,6 +2,7 @@
 #include "app/AppearanceSetting.h"
 #include "app/InstallLocation.h"
 #include "app/PlenkoAppDelegate.h"
+#include "app/SingleInstance.h"
 #include "app/StartupWindow.h"
 #include "platform/TerminationSignals.h"
 #include "platform/desktop/DesktopApplication.h"
@@ -49,10 +50,16 @@ void reportEventsForTests(plenko::AppModel& app, plenko::DesktopApplication& app
 
 int main(int argc, char* argv[])
 {
+    // First of all: a launch that finds Plenko running hands its folders over and ends here, without a display.
+    plenko::SingleInstance instance(plenko::SingleInstance::Launch::ofThisProcess(argc, argv));
+    if (const std::optional<int> status = instance.handOver())
+        return *status;
+
     // Before QApplication, so that every thread starts with these signals blocked: a SIGTERM from the session, like
     // Ctrl+C in a terminal, is a quit request that the delegate answers.
     plenko::TerminationSignals termination;
-    QApplication qtApplication(argc, argv);
+    int qtArgumentCount = instance.launch().qtArgumentCount;
+    QApplication qtApplication(qtArgumentCount, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
     // Every quit goes through the delegate.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -68,10 +75,17 @@ int main(int argc, char* argv[])
     {
         const plenko::AppPlatform platform = plenko::AppPlatform::system(&application);
         plenko::AppModel app(platform);
+        instance.serve(app, application);
         plenko::AppearanceSetting appearance(platform.standardDefaults);
         reportEventsForTests(app, application);
         plenko::StartupWindow window(app, appearance, application, plenko::InstallLocation::check(),
             std::make_shared<plenko::DesktopWorkspace>());
+        QObject::connect(&application, &plenko::DesktopApplication::activationRequested, &window, [&window] {
+            window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+            window.show();
+            window.raise();
+            window.activateWindow();
+        });
         application.finishLaunching();
         window.show();
         status = qtApplication.exec();
