@@ -1,15 +1,18 @@
 #include "app/AppModel.h"
 #include "app/AppearanceSetting.h"
+#include "app/ApplicationIdentity.h"
 #include "app/InstallLocation.h"
 #include "app/PlenkoAppDelegate.h"
 #include "app/SingleInstance.h"
 #include "app/StartupWindow.h"
+#include "platform/InstallLayout.h"
 #include "platform/TerminationSignals.h"
 #include "platform/desktop/DesktopApplication.h"
 #include "platform/desktop/SleepMonitor.h"
 #include "platform/desktop/Workspace.h"
 
 #include <QApplication>
+#include <QFileInfo>
 
 #include <cstdio>
 
@@ -21,13 +24,18 @@ void report(const QString& line)
     std::fflush(stdout);
 }
 
-// Only with PLENKO_TEST_EVENTS set: one line on standard output for each change of the start-up state and of the timer,
-// and when the application terminates, so that a test driving the process knows where it stands. Nothing else reads the
-// variable.
+// Only with PLENKO_TEST_EVENTS set: one line on standard output for where the badge process and the icon were found,
+// for each change of the start-up state and of the timer, for each activation another launch asked for, and when the
+// application terminates, so that a test driving the process knows where it stands. Nothing else reads the variable.
 void reportEventsForTests(plenko::AppModel& app, plenko::DesktopApplication& application)
 {
     if (!qEnvironmentVariableIsSet("PLENKO_TEST_EVENTS"))
         return;
+    // Where this copy found the rest of its installation.
+    const plenko::InstallLayout layout = plenko::InstallLayout::ofThisProcess();
+    for (const auto& [what, path] : {std::pair {QStringLiteral("badge service "), layout.badgeServiceExecutable()},
+             std::pair {QStringLiteral("application icon "), layout.applicationIconFile()}})
+        report(what + (QFileInfo(path).isFile() ? path : QStringLiteral("missing")));
     using Kind = plenko::AppModel::Startup::Kind;
     QObject::connect(&app, &plenko::AppModel::startupChanged, &app, [&app] {
         const auto& startup = app.startup();
@@ -44,6 +52,8 @@ void reportEventsForTests(plenko::AppModel& app, plenko::DesktopApplication& app
     });
     QObject::connect(&application, &plenko::DesktopApplication::willTerminate, &application,
         [] { report(QStringLiteral("terminating")); });
+    QObject::connect(&application, &plenko::DesktopApplication::activationRequested, &application,
+        [](const QString& token) { report(QStringLiteral("activated ") + token); });
 }
 
 } // namespace
@@ -61,6 +71,7 @@ int main(int argc, char* argv[])
     int qtArgumentCount = instance.launch().qtArgumentCount;
     QApplication qtApplication(qtArgumentCount, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
+    plenko::applyApplicationIdentity(plenko::InstallLayout::ofThisProcess());
     // Every quit goes through the delegate.
     QApplication::setQuitOnLastWindowClosed(false);
 

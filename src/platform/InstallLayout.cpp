@@ -25,4 +25,10 @@ QString InstallLayout::iconDirectory() const
     return QDir::cleanPath(directory + QStringLiteral("/../share/icons"));
 }
 
+QString InstallLayout::applicationIconFile() const
+{
+    return iconDirectory() + QStringLiteral("/hicolor/scalable/apps/") + applicationIdentifier()
+        + QStringLiteral(".svg");
+}
+
 } // namespace plenko

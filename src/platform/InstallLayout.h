@@ -17,6 +17,8 @@ public:
     QString badgeServiceExecutable() const;
     // The icon themes' folder of the installation (share/icons).
     QString iconDirectory() const;
+    // The application's icon in it.
+    QString applicationIconFile() const;
 
     static QString badgeServiceExecutableName() { return QStringLiteral("plenko-finder-sync"); }
     // The application's desktop entry and icon name.

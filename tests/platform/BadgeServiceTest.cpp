@@ -1,5 +1,6 @@
 #include "platform/BadgeService.h"
 
+#include "platform/DesktopEntryText.h"
 #include "platform/PlatformError.h"
 #include "platform/RuntimeLock.h"
 #include "support/TempDir.h"
@@ -77,6 +78,15 @@ TEST_F(LinuxBadgeServiceTest, EnablingWritesAValidUserEntryThatStartsTheExecutab
     g_key_file_free(keys);
 
     EXPECT_THROW(LinuxBadgeService::autostartEntryFor(QStringLiteral("/opt/line\nbreak")), PlatformError);
+}
+
+TEST_F(LinuxBadgeServiceTest, TheEntryIsTheOneTheInstallWrites)
+{
+    QFile installed(QStringLiteral(PLENKO_SOURCE_DIR "/data/plenko-finder-sync.desktop.in"));
+    ASSERT_TRUE(installed.open(QIODevice::ReadOnly));
+    QByteArray expected = installed.readAll();
+    expected.replace("@PLENKO_FINDER_SYNC_EXEC@", desktopExecArgument(executable)->toUtf8());
+    EXPECT_EQ(LinuxBadgeService::autostartEntryFor(executable), expected);
 }
 
 TEST_F(LinuxBadgeServiceTest, RunningIsWhetherSomeoneHoldsTheBadgeProcessLock)
