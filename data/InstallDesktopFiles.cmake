@@ -1,7 +1,7 @@
 # Runs at install time, after the executables are in place: writes the desktop entries, the badge service's autostart
 # entry and the file-manager actions so that they name the executables where they were installed, under the prefix
-# given to `cmake --install`. Expects PLENKO_DATA_SOURCE, PLENKO_BINDIR and PLENKO_DATADIR (relative to the prefix or
-# absolute).
+# given to `cmake --install`. Expects PLENKO_DATA_SOURCE, PLENKO_STAGING (a folder of the build), PLENKO_BINDIR and
+# PLENKO_DATADIR (relative to the prefix or absolute).
 
 # One argument of an Exec key: quoted, with the quoting's, the field codes' and the value's own escapes.
 function(plenko_exec_argument path out)
@@ -40,7 +40,7 @@ endfunction()
 # Fills the template into the build folder, then installs it from there, so that DESTDIR and the install manifest
 # are honoured as for every other file.
 function(plenko_install_template template destination name permissions)
-    set(staged "${CMAKE_CURRENT_BINARY_DIR}/plenko-staged/${name}")
+    set(staged "${PLENKO_STAGING}/${name}")
     configure_file("${PLENKO_DATA_SOURCE}/${template}" "${staged}" @ONLY)
     file(INSTALL DESTINATION "${destination}" TYPE FILE FILES "${staged}" PERMISSIONS ${permissions})
 endfunction()

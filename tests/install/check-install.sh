@@ -24,7 +24,10 @@ within() {
 
 # A prefix with a blank and a quote in it, as a home folder's name may have.
 prefix="$work/pre fix's"
-"$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" || fail "cmake --install: $(cat "$work/install.log")"
+mkdir "$work/cwd"
+(cd "$work/cwd" && "$cmake" --install "$build" --prefix "$prefix" >"$work/install.log") \
+    || fail "cmake --install: $(cat "$work/install.log")"
+[[ -z $(ls -A "$work/cwd") ]] || fail "the install left files in the working folder: $(ls -A "$work/cwd")"
 
 for file in bin/plenko bin/plenko-finder-sync share/applications/io.fennimark.Plenko.desktop \
     share/icons/hicolor/scalable/apps/io.fennimark.Plenko.svg \
