@@ -6,6 +6,7 @@
 #include "platform/FileNotificationCenter.h"
 #include "platform/desktop/DesktopApplication.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 #include <climits>
@@ -145,6 +146,11 @@ void SingleInstance::serve(AppModel& model, DesktopApplication& desktop)
     app = &model;
     application = &desktop;
     connect(&model, &AppModel::quickActionsChanged, this, &SingleInstance::dispatch);
+    // The socket closes while the event loop and the application object still exist, which this object outlives.
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] {
+        pending.clear();
+        server.reset();
+    });
     if (listening.isValid()) {
         server = std::make_unique<InstanceServer>(
             std::move(listening), directory, timeouts.read, timeouts.lock, ::geteuid());

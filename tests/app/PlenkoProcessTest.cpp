@@ -5,6 +5,7 @@
 #include "support/TempDir.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QtCore/qtestsupport_core.h>
 
@@ -192,7 +193,7 @@ TEST_F(PlenkoProcessTest, AStopThatHangsLetsTheQuitGoOn)
 QStringList cardNamesOnceThereAre(const QString& databasePath, int count)
 {
     QStringList names;
-    QTest::qWaitFor(
+    const bool reached = QTest::qWaitFor(
         [&] {
             names.clear();
             if (!QFile::exists(databasePath))
@@ -204,6 +205,7 @@ QStringList cardNamesOnceThereAre(const QString& databasePath, int count)
             return names.size() >= count;
         },
         processTimeout);
+    EXPECT_TRUE(reached) << names.join(u'\n').toStdString();
     return names;
 }
 
@@ -245,8 +247,11 @@ TEST_F(PlenkoProcessTest, APlainSecondLaunchBringsTheRunningOneToTheFrontAndExit
     EXPECT_EQ(second.status, 0) << second.errors.toStdString();
     EXPECT_TRUE(plenko.waitFor(QStringLiteral("activated token-42"))) << plenko.lines.join(u'\n').toStdString();
     EXPECT_EQ(plenko.process.state(), QProcess::Running);
+    const QString socket = dir.filePath(QStringLiteral("runtime/plenko-notifications/instance.socket"));
+    EXPECT_TRUE(QFileInfo::exists(socket));
     plenko.process.terminate();
     ASSERT_TRUE(plenko.finish());
+    EXPECT_FALSE(QFileInfo::exists(socket)) << "an instance that ends takes its socket away";
 }
 
 TEST_F(PlenkoProcessTest, TwoLaunchesAtOnceLeaveOneInstanceHoldingBothRequests)

@@ -12,16 +12,17 @@
 #include <vector>
 
 namespace plenko {
-namespace {
 
-using Command = LinuxDesktopSettings::Command;
-
-void PrintTo(const Command& command, std::ostream* os)
+void PrintTo(const LinuxDesktopSettings::Command& command, std::ostream* os)
 {
     *os << command.program.toStdString();
     for (const QString& argument : command.arguments)
         *os << ' ' << argument.toStdString();
 }
+
+namespace {
+
+using Command = LinuxDesktopSettings::Command;
 
 Command command(const char* program, QStringList arguments = {})
 {
