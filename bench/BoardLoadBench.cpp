@@ -4,7 +4,6 @@
 // progress, so the times are wall-clock times. The reload after one status change (a move to the top of the
 // next column, then the load) sits beside the same floor with one UPDATE before it. The loads also take their
 // floor in every round (counters floor_ms and x_floor), for a machine whose load changes while it runs.
-#include "app/PlenkoServices.h"
 #include "board/BoardModel.h"
 #include "board/BoardPlatform.h"
 #include "platform/ExtendedAttributes.h"
@@ -12,6 +11,7 @@
 #include "platform/NotificationCenter.h"
 #include "storage/Card.h"
 #include "storage/Database.h"
+#include "storage/PlenkoServices.h"
 #include "storage/Schema.h"
 #include "storage/SecurityScopedBookmark.h"
 #include "time/FocusSettings.h"

@@ -1,7 +1,7 @@
 #include "board/BoardModel.h"
 
-#include "app/ObservedField.h"
 #include "board/ShownComparison.h"
+#include "core/ObservedField.h"
 #include "finder/FinderTagMirror.h"
 
 #include <QPointer>
@@ -82,7 +82,7 @@ QCoro::Task<> BoardModel::applicationDidBecomeActive()
 QCoro::Task<> BoardModel::load()
 {
     QPointer<BoardModel> self(this);
-    const std::shared_ptr<Database> database = bundle.database;
+    const std::shared_ptr<Database> database = plenkoServices.database;
     setLoading(true);
     try {
         CardRead firstRead = co_await database->readCards();
