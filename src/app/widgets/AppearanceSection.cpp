@@ -19,7 +19,9 @@ AppearanceSection::AppearanceSection(AppearanceSetting& appearance, QWidget* par
     auto* theme = new QWidget;
     auto* row = new QHBoxLayout(theme);
     setRowMargins(*row);
-    row->addWidget(new QLabel(tr("Theme")));
+    auto* label = new QLabel(tr("Theme"));
+    label->setTextFormat(Qt::PlainText);
+    row->addWidget(label);
     row->addStretch();
     buttons = new QButtonGroup(this);
     buttons->setExclusive(true);

@@ -22,6 +22,7 @@ FocusSection::FocusSection(FocusSettings& focus, QWidget* parent)
     auto* row = new QHBoxLayout(length);
     setRowMargins(*row);
     auto* label = new QLabel(tr("Session length"));
+    label->setTextFormat(Qt::PlainText);
     row->addWidget(label);
     row->addStretch();
     lengths = new QComboBox;

@@ -55,10 +55,13 @@ void SettingsView::showFinderSection()
         auto* row = new QWidget;
         auto* rowLayout = new QVBoxLayout(row);
         setRowMargins(*rowLayout);
-        rowLayout->addWidget(new ColouredLabel(PlatformColor::secondaryText, startupPlaceholderText()));
+        auto* text = new ColouredLabel(PlatformColor::secondaryText, startupPlaceholderText());
+        text->setObjectName(u"placeholderText"_s);
+        rowLayout->addWidget(text);
         waiting->addRow(row);
         layout()->addWidget(waiting);
     }
+    fitHeight();
 }
 
 bool SettingsView::event(QEvent* event)
