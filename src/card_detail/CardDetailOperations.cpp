@@ -6,6 +6,7 @@
 #include "storage/Error.h"
 #include "storage/Identifier.h"
 #include "storage/RepositoryError.h"
+#include "storage/SaturatingArithmetic.h"
 
 #include <QPointer>
 
@@ -104,7 +105,7 @@ double CardDetailModel::totalTrackedSeconds() const
     double total = 0;
     for (const TimeSession& session : fields.sessions) {
         if (session.endedAt)
-            total += double(session.endedAt->secsSinceEpoch() - session.startedAt.secsSinceEpoch());
+            total += double(saturatingSubtract(session.endedAt->secsSinceEpoch(), session.startedAt.secsSinceEpoch()));
     }
     return total;
 }

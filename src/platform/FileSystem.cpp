@@ -1,6 +1,7 @@
 #include "platform/FileSystem.h"
 
 #include "platform/PlatformError.h"
+#include "storage/SaturatingArithmetic.h"
 
 #include <QFile>
 
@@ -34,7 +35,7 @@ StatResult examine(const QString& path, int flags)
         return StatResult {errno, {}};
     std::optional<qint64> birth;
     if (info.stx_mask & STATX_BTIME)
-        birth = static_cast<qint64>(info.stx_btime.tv_sec) * 1000000000 + info.stx_btime.tv_nsec;
+        birth = saturatingAdd(saturatingMultiply(info.stx_btime.tv_sec, 1000000000), info.stx_btime.tv_nsec);
     return StatResult {0,
         FileStatus {static_cast<quint64>(makedev(info.stx_dev_major, info.stx_dev_minor)),
             static_cast<quint64>(info.stx_ino), typeOf(info.stx_mode), birth}};

@@ -3,6 +3,7 @@
 #include "app/ObservedField.h"
 #include "storage/Error.h"
 #include "storage/Identifier.h"
+#include "storage/SaturatingArithmetic.h"
 #include "storage/Transaction.h"
 #include "time/FocusSettings.h"
 
@@ -209,7 +210,7 @@ void TimerModel::forgetCard(const QString& cardID)
 
 qint64 TimerModel::secondsSinceStart(const TimeSession& session) const
 {
-    return Timestamp(clock()).secsSinceEpoch() - session.startedAt.secsSinceEpoch();
+    return saturatingSubtract(Timestamp(clock()).secsSinceEpoch(), session.startedAt.secsSinceEpoch());
 }
 
 void TimerModel::startTicker()
