@@ -1,6 +1,7 @@
 #include "finder_sync/PlenkoFinderSyncExtension.h"
 
 #include "finder_sync/StatusBadge.h"
+#include "platform/StrictUtf8.h"
 #include "storage/AppGroupContainer.h"
 #include "storage/Error.h"
 #include "storage/SQLiteConnection.h"
@@ -37,6 +38,18 @@ QString parentPath(const QString& normalized)
     return slash <= 0 ? QStringLiteral("/") : normalized.left(slash);
 }
 
+// The stored path when it names one folder by itself: absolute, valid UTF-8 and without NUL. A relative
+// path would count from this process's working directory, and the badge host would cut one at a NUL.
+std::optional<QString> badgedPath(const std::optional<QByteArray>& stored)
+{
+    if (!stored || stored->contains('\0'))
+        return std::nullopt;
+    std::optional<QString> path = decodeStrictUtf8(*stored);
+    if (!path || !QDir::isAbsolutePath(*path))
+        return std::nullopt;
+    return path;
+}
+
 struct CardBadges {
     QHash<QString, CardStatus> statusByPath;
     QSet<QUrl> parentFolders;
@@ -50,7 +63,8 @@ CardBadges readCardBadges(const QString& databasePath)
         const auto connection = SQLiteConnection::openForReading(databasePath);
         SQLiteStatement statement(*connection, QStringLiteral("SELECT display_path, status, is_missing FROM cards"));
         while (statement.step()) {
-            const auto displayPath = statement.optionalText(0);
+            // Read with its length, so that a NUL inside is seen rather than cutting the text short.
+            const auto displayPath = badgedPath(statement.columnData(0));
             const auto statusText = statement.optionalText(1);
             if (!displayPath || !statusText)
                 continue;
@@ -58,9 +72,7 @@ CardBadges readCardBadges(const QString& databasePath)
             // A missing folder loses its badge; one that is merely unreachable keeps it.
             if (!status || statement.integer(2) != 0)
                 continue;
-            // Relative paths count from the working directory, as file URLs made from them do.
-            const QString path = PlenkoFinderSyncExtension::normalizedPath(
-                directoryURL(QDir::current().absoluteFilePath(*displayPath)));
+            const QString path = PlenkoFinderSyncExtension::normalizedPath(directoryURL(*displayPath));
             badges.statusByPath.insert(path, *status);
             badges.parentFolders.insert(directoryURL(parentPath(path)));
         }
