@@ -198,6 +198,20 @@ TEST_F(Bookmark, MakingOneFailsWithThePathAndTheSystemsText)
         [](const BookmarkError& e) { EXPECT_EQ(e.kind, BookmarkError::Kind::couldNotCreate); });
 }
 
+// "file:////var/tmp" would be checked at "/tmp" and made at "/var/tmp"; no bookmark is made of it.
+TEST_F(Bookmark, AURLThatNamesNoSinglePathIsRefused)
+{
+    const QUrl url(QStringLiteral("file:////var/tmp"));
+    const QString reason = QStringLiteral("Only an absolute path on this computer can be bookmarked.");
+    expectThrows<BookmarkError>([&] { SecurityScopedBookmark::create(platform, url); },
+        [&](const BookmarkError& e) {
+            EXPECT_EQ(e.kind, BookmarkError::Kind::couldNotCreate);
+            EXPECT_EQ(e.description(), QStringLiteral("Could not bookmark //var/tmp: ") + reason);
+        });
+    expectThrows<PlatformError>(
+        [&] { fakes.service->create(url); }, [&](const PlatformError& e) { EXPECT_EQ(e.message, reason); });
+}
+
 TEST_F(Bookmark, BytesThatAreNotAReadableBookmarkFailWithAClearText)
 {
     const QString notOurs = QStringLiteral("The data is not a Plenko bookmark.");
