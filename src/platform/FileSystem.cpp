@@ -1,6 +1,7 @@
 #include "platform/FileSystem.h"
 
 #include "platform/PlatformError.h"
+#include "platform/StrictUtf8.h"
 #include "storage/SaturatingArithmetic.h"
 
 #include <QFile>
@@ -95,9 +96,20 @@ QList<DirectoryEntry> LinuxFileSystem::list(const QString& path) const
         const QByteArray name(entry->d_name);
         if (name == "." || name == "..")
             continue;
-        entries.append(
-            DirectoryEntry {QFile::decodeName(name), static_cast<quint64>(entry->d_ino), entryType(entry->d_type)});
+        // An entry whose name no text stands for is left out: it can be neither shown nor reached by path.
+        const std::optional<QString> decoded = decodeFileName(name);
+        if (!decoded)
+            continue;
+        entries.append(DirectoryEntry {*decoded, static_cast<quint64>(entry->d_ino), entryType(entry->d_type)});
     }
+}
+
+std::optional<QString> decodeFileName(QByteArrayView bytes)
+{
+    std::optional<QString> text = decodeStrictUtf8(bytes);
+    if (!text || QFile::encodeName(*text) != bytes)
+        return std::nullopt;
+    return text;
 }
 
 QString withoutTrailingSlashes(const QString& path)

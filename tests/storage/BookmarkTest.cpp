@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 
 #include <unistd.h>
 
@@ -109,6 +110,20 @@ TEST_F(Bookmark, AFolderRenamedInPlaceIsStaleAndRefreshedInsideAClosedScope)
     EXPECT_EQ(again.url, urlOf(renamed));
     EXPECT_EQ(again.refreshedData, std::nullopt);
     EXPECT_EQ(fakes.openScopes(), 0);
+}
+
+// Found under its new name by listing the parent: a name that begins with a byte-order mark keeps it.
+TEST_F(Bookmark, AFolderRenamedToANameWithAByteOrderMarkIsFoundThere)
+{
+    const QString folder = dir.makeFolder(QStringLiteral("Work"));
+    const QByteArray bytes = SecurityScopedBookmark::create(platform, urlOf(folder));
+    const QString renamed = dir.filePath(QStringLiteral("\uFEFFWork"));
+    ASSERT_EQ(::rename(QFile::encodeName(folder).constData(), QFile::encodeName(renamed).constData()), 0);
+
+    const ResolvedBookmark resolved = SecurityScopedBookmark::resolve(platform, bytes);
+    EXPECT_EQ(resolved.url, urlOf(renamed));
+    ASSERT_TRUE(resolved.refreshedData);
+    EXPECT_EQ(BookmarkRecord::decode(*resolved.refreshedData).path, renamed);
 }
 
 TEST_F(Bookmark, AStaleBookmarkThatCannotBeMadeAgainStillResolves)
