@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 #include <sys/stat.h>
@@ -200,6 +201,46 @@ TEST_F(FileNotificationCenterTest, RefusesDirectoryOthersCouldReach)
         EXPECT_FALSE(result.registration);
     }
     EXPECT_FALSE(QFileInfo::exists(target + u'/' + changeName));
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+// Posting used to truncate the name's file, and with it the target of a hard link put in its place.
+TEST_F(FileNotificationCenterTest, PostingWritesNothingAndRefusesAnythingButAFileOfItsOwn)
+{
+    Listener listener;
+    const auto registration = observe(changeName, listener);
+    ASSERT_EQ(center.post(changeName), NotificationCenter::statusOk);
+    const QString file = directory + u'/' + changeName;
+    ASSERT_TRUE(QFile::remove(file));
+    temp.writeFile(QStringLiteral("notifications/") + changeName, "left by hand");
+    ASSERT_EQ(center.post(changeName), NotificationCenter::statusOk);
+    EXPECT_EQ(contents(file), "left by hand");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return listener.calls > 0; }, deliveryTimeout));
+
+    const QString precious = temp.writeFile(QStringLiteral("precious.txt"), "keep me");
+    const QByteArray native = QFile::encodeName(file);
+    const struct {
+        const char* what;
+        std::function<bool()> place;
+    } refused[] = {
+        {"a hard link to a file elsewhere",
+            [&] { return ::link(QFile::encodeName(precious).constData(), native.constData()) == 0; }},
+        {"a symbolic link", [&] { return QFile::link(precious, file); }},
+        {"a named pipe", [&] { return ::mkfifo(native.constData(), 0600) == 0; }},
+        {"a folder", [&] { return ::mkdir(native.constData(), 0700) == 0; }},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(::unlink(native.constData()), 0); // what the case before left there
+        ASSERT_TRUE(c.place());
+        EXPECT_EQ(center.post(changeName), NotificationCenter::statusFailed);
+        EXPECT_EQ(contents(precious), "keep me");
+    }
 }
 
 TEST(FileNotificationCenterDirectory, UsesRuntimeDirectoryOnlyWhenItIsUsable)
