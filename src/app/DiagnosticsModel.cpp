@@ -49,7 +49,8 @@ QCoro::Task<> DiagnosticsModel::load()
         setState(State::failed(describe(failure)));
         co_return;
     }
-    setState(State::ready({bundle.container, bundle.migration, *reading, bundle.notifier.name}));
+    setState(
+        State::ready({bundle.container, bundle.migration, *reading, bundle.notifier.name, bundle.notifier.problem()}));
 }
 
 void DiagnosticsModel::recordNotification()

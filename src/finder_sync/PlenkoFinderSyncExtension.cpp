@@ -9,6 +9,7 @@
 #include "storage/SQLiteStatement.h"
 
 #include <QDir>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QSet>
 
@@ -17,6 +18,8 @@
 namespace plenko {
 
 namespace {
+
+Q_LOGGING_CATEGORY(finderSyncLog, "plenko.finder_sync")
 
 // The system's grey, for a colour text that does not parse.
 constexpr BadgeColor systemGray {0x8E, 0x8E, 0x93};
@@ -102,6 +105,12 @@ PlenkoFinderSyncExtension::PlenkoFinderSyncExtension(FinderSyncController& contr
         if (self)
             self->reload();
     });
+    // The one failure that is not silent: without it the badges never follow the board again.
+    if (!observation) {
+        qCWarning(finderSyncLog).noquote()
+            << QStringLiteral("The badges will not follow changes to the board: %1")
+                   .arg(notifier.problem().value_or(QStringLiteral("the change notification could not be observed.")));
+    }
     reload();
 }
 

@@ -1,6 +1,7 @@
 #include "platform/FileNotificationCenter.h"
 
 #include "platform/Environment.h"
+#include "platform/PlatformError.h"
 #include "platform/SafeName.h"
 
 #include <QDir>
@@ -58,20 +59,49 @@ std::optional<QByteArray> encodedName(const QString& name)
     return encoded;
 }
 
+QString systemText(int code)
+{
+    return PlatformError::fromErrno(code).message;
+}
+
+// The private folder, or why it is refused.
+struct PrivateDirectory {
+    FileDescriptor descriptor;
+    QString refusal; // set exactly when descriptor is not valid
+};
+
 // Makes the folder when it is missing. Anyone who could enter or replace it could watch or fake our
 // notifications, so only a real folder of this user without group or other access is taken.
-FileDescriptor openPrivateDirectory(const QByteArray& path)
+PrivateDirectory examinePrivateDirectory(const QByteArray& path)
 {
     if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
-        return {};
+        return {{}, QStringLiteral("it could not be made (%1)").arg(systemText(errno))};
     FileDescriptor directory(::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!directory.isValid())
-        return {};
+    if (!directory.isValid()) {
+        const int code = errno;
+        struct stat link { };
+        if (::lstat(path.constData(), &link) == 0 && S_ISLNK(link.st_mode))
+            return {{}, QStringLiteral("it is a symbolic link")};
+        if (code == ENOTDIR)
+            return {{}, QStringLiteral("it is not a folder")};
+        return {{}, QStringLiteral("it could not be opened (%1)").arg(systemText(code))};
+    }
     struct stat info { };
-    if (::fstat(directory.get(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()
-        || (info.st_mode & (S_IRWXG | S_IRWXO)) != 0)
-        return {};
-    return directory;
+    if (::fstat(directory.get(), &info) != 0)
+        return {{}, QStringLiteral("it could not be examined (%1)").arg(systemText(errno))};
+    if (!S_ISDIR(info.st_mode))
+        return {{}, QStringLiteral("it is not a folder")};
+    if (info.st_uid != ::geteuid())
+        return {{}, QStringLiteral("it belongs to user %1, not to this user (%2)").arg(info.st_uid).arg(::geteuid())};
+    if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+        return {
+            {}, QStringLiteral("other users may enter it (mode %1)").arg(info.st_mode & 07777, 4, 8, QLatin1Char('0'))};
+    return {std::move(directory), QString()};
+}
+
+FileDescriptor openPrivateDirectory(const QByteArray& path)
+{
+    return std::move(examinePrivateDirectory(path).descriptor);
 }
 
 // Only a regular file with one link is signalled: anything else at the name was not made by a post, and
@@ -234,6 +264,14 @@ int FileNotificationCenter::post(const QString& name)
     if (!directory.isValid())
         return statusFailed;
     return announce(directory.get(), *file);
+}
+
+std::optional<QString> FileNotificationCenter::problem() const
+{
+    const PrivateDirectory directory = examinePrivateDirectory(QFile::encodeName(path));
+    if (directory.descriptor.isValid())
+        return std::nullopt;
+    return QStringLiteral("The notification folder %1 is refused: %2.").arg(path, directory.refusal);
 }
 
 auto FileNotificationCenter::registerObserver(const QString& name, Handler handler) -> RegistrationResult

@@ -25,6 +25,9 @@ public:
 
     int post(const QString& name) override;
     RegistrationResult registerObserver(const QString& name, Handler handler) override;
+    // Why the folder is refused ("The notification folder … is refused: it is a symbolic link."), after
+    // making it when it is missing.
+    std::optional<QString> problem() const override;
 
 private:
     QString path;

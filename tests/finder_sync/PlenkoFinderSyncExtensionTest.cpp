@@ -19,6 +19,34 @@ namespace {
 
 const QString identifier = QStringLiteral("TEAM.group.test.Plenko");
 
+// The messages logged while it lives, each as "<category>: <text>".
+class LogCapture {
+public:
+    LogCapture()
+        : previous(qInstallMessageHandler(&LogCapture::handle))
+    {
+        instance = this;
+    }
+    ~LogCapture()
+    {
+        qInstallMessageHandler(previous);
+        instance = nullptr;
+    }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    QStringList messages;
+
+private:
+    static void handle(QtMsgType, const QMessageLogContext& context, const QString& text)
+    {
+        instance->messages.append(QString::fromUtf8(context.category) + QStringLiteral(": ") + text);
+    }
+
+    static inline LogCapture* instance = nullptr;
+    QtMessageHandler previous;
+};
+
 QUrl folder(const QString& path)
 {
     return QUrl::fromLocalFile(path + u'/');
@@ -324,6 +352,35 @@ TEST_F(PlenkoFinderSyncExtensionTest, LoadsOnceWhenItCannotObserveAndStopsObserv
     EXPECT_EQ(center->observerCount(DatabaseChangeNotifier::nameFor(identifier)), 1);
     extension.reset();
     EXPECT_EQ(center->observerCount(DatabaseChangeNotifier::nameFor(identifier)), 0);
+}
+
+// Without the notification it would never reload; that much is logged, with the reason when known.
+TEST_F(PlenkoFinderSyncExtensionTest, ANotificationItCannotObserveIsLoggedWithTheReason)
+{
+    const QString refused = QStringLiteral("The notification folder /run/x is refused: it is a symbolic link.");
+    center->setRegistrationStatus(NotificationCenter::statusFailed);
+    center->setProblem(refused);
+    {
+        const LogCapture log;
+        start();
+        EXPECT_EQ(log.messages,
+            QStringList {
+                QStringLiteral("plenko.finder_sync: The badges will not follow changes to the board: ") + refused});
+    }
+
+    center->setProblem(std::nullopt);
+    {
+        const LogCapture log;
+        start();
+        EXPECT_EQ(log.messages,
+            QStringList {QStringLiteral("plenko.finder_sync: The badges will not follow changes to the board: the "
+                                        "change notification could not be observed.")});
+    }
+
+    center->setRegistrationStatus(NotificationCenter::statusOk);
+    const LogCapture log;
+    start();
+    EXPECT_TRUE(log.messages.isEmpty());
 }
 
 TEST(PlenkoFinderSyncExtensionPaths, NormalizedPathResolvesDotsAndDropsTrailingSlashes)

@@ -2,6 +2,7 @@
 
 #include "support/FakeAppGroupPlatform.h"
 #include "support/PostingChild.h"
+#include "support/Printers.h"
 #include "support/TempDir.h"
 
 #include <QCoreApplication>
@@ -240,6 +241,34 @@ TEST_F(FileNotificationCenterTest, PostingWritesNothingAndRefusesAnythingButAFil
         ASSERT_TRUE(c.place());
         EXPECT_EQ(center.post(changeName), NotificationCenter::statusFailed);
         EXPECT_EQ(contents(precious), "keep me");
+    }
+}
+
+TEST_F(FileNotificationCenterTest, ARefusedDirectorySaysWhy)
+{
+    EXPECT_EQ(center.problem(), std::nullopt);
+    EXPECT_TRUE(QFileInfo(directory).isDir()) << "made as a post would make it";
+
+    const QString target = temp.makeFolder(QStringLiteral("target"));
+    QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString link = temp.filePath(QStringLiteral("link"));
+    ASSERT_TRUE(QFile::link(target, link));
+    const QString open = temp.makeFolder(QStringLiteral("open"));
+    ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0755), 0);
+    const QString file = temp.writeFile(QStringLiteral("file"));
+    std::vector<std::pair<QString, QString>> cases {
+        {link, QStringLiteral("it is a symbolic link")},
+        {open, QStringLiteral("other users may enter it (mode 0755)")},
+        {file, QStringLiteral("it is not a folder")},
+        {file + QStringLiteral("/inside"), QStringLiteral("it could not be made (Not a directory)")},
+    };
+    const QString foreign = temp.makeFolder(QStringLiteral("foreign"));
+    ASSERT_EQ(::chmod(QFile::encodeName(foreign).constData(), 0700), 0);
+    if (::chown(QFile::encodeName(foreign).constData(), 65534, 65534) == 0)
+        cases.emplace_back(foreign, QStringLiteral("it belongs to user 65534, not to this user (%1)").arg(::geteuid()));
+    for (const auto& [path, reason] : cases) {
+        EXPECT_EQ(FileNotificationCenter(path).problem(),
+            QStringLiteral("The notification folder ") + path + QStringLiteral(" is refused: ") + reason + u'.');
     }
 }
 
