@@ -190,18 +190,29 @@ TEST_F(FileNotificationCenterTest, RefusesDirectoryOthersCouldReach)
     ASSERT_EQ(::chmod(QFile::encodeName(foreign).constData(), 0700), 0);
     const bool canChown = ::chown(QFile::encodeName(foreign).constData(), 65534, 65534) == 0;
 
-    QStringList refused {link, open, file};
+    // Each with the reason the center gives for it.
+    std::vector<std::pair<QString, QString>> refused {
+        {link, QStringLiteral("it is a symbolic link")},
+        {open, QStringLiteral("other users may enter it (mode 0755)")},
+        {file, QStringLiteral("it is not a folder")},
+        {file + QStringLiteral("/inside"), QStringLiteral("it could not be made (Not a directory)")},
+    };
     if (canChown)
-        refused.append(foreign);
-    for (const QString& path : refused) {
+        refused.emplace_back(
+            foreign, QStringLiteral("it belongs to user 65534, not to this user (%1)").arg(::geteuid()));
+    for (const auto& [path, reason] : refused) {
         SCOPED_TRACE(path.toStdString());
         FileNotificationCenter refusing(path);
         EXPECT_EQ(refusing.post(changeName), NotificationCenter::statusFailed);
         auto result = refusing.registerObserver(changeName, [] {});
         EXPECT_EQ(result.status, NotificationCenter::statusFailed);
         EXPECT_FALSE(result.registration);
+        EXPECT_EQ(refusing.problem(),
+            QStringLiteral("The notification folder ") + path + QStringLiteral(" is refused: ") + reason + u'.');
     }
     EXPECT_FALSE(QFileInfo::exists(target + u'/' + changeName));
+    EXPECT_EQ(center.problem(), std::nullopt);
+    EXPECT_TRUE(QFileInfo(directory).isDir()) << "made as a post would make it";
 }
 
 QByteArray contents(const QString& path)
@@ -241,34 +252,6 @@ TEST_F(FileNotificationCenterTest, PostingWritesNothingAndRefusesAnythingButAFil
         ASSERT_TRUE(c.place());
         EXPECT_EQ(center.post(changeName), NotificationCenter::statusFailed);
         EXPECT_EQ(contents(precious), "keep me");
-    }
-}
-
-TEST_F(FileNotificationCenterTest, ARefusedDirectorySaysWhy)
-{
-    EXPECT_EQ(center.problem(), std::nullopt);
-    EXPECT_TRUE(QFileInfo(directory).isDir()) << "made as a post would make it";
-
-    const QString target = temp.makeFolder(QStringLiteral("target"));
-    QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    const QString link = temp.filePath(QStringLiteral("link"));
-    ASSERT_TRUE(QFile::link(target, link));
-    const QString open = temp.makeFolder(QStringLiteral("open"));
-    ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0755), 0);
-    const QString file = temp.writeFile(QStringLiteral("file"));
-    std::vector<std::pair<QString, QString>> cases {
-        {link, QStringLiteral("it is a symbolic link")},
-        {open, QStringLiteral("other users may enter it (mode 0755)")},
-        {file, QStringLiteral("it is not a folder")},
-        {file + QStringLiteral("/inside"), QStringLiteral("it could not be made (Not a directory)")},
-    };
-    const QString foreign = temp.makeFolder(QStringLiteral("foreign"));
-    ASSERT_EQ(::chmod(QFile::encodeName(foreign).constData(), 0700), 0);
-    if (::chown(QFile::encodeName(foreign).constData(), 65534, 65534) == 0)
-        cases.emplace_back(foreign, QStringLiteral("it belongs to user 65534, not to this user (%1)").arg(::geteuid()));
-    for (const auto& [path, reason] : cases) {
-        EXPECT_EQ(FileNotificationCenter(path).problem(),
-            QStringLiteral("The notification folder ") + path + QStringLiteral(" is refused: ") + reason + u'.');
     }
 }
 

@@ -86,6 +86,14 @@ std::optional<FinderTagListError> decodeError(const QByteArray& bytes)
     return std::nullopt;
 }
 
+void expectUnreadable(const char* label, const QByteArray& bytes, const QString& reason)
+{
+    const auto error = decodeError(bytes);
+    ASSERT_TRUE(error) << label;
+    EXPECT_EQ(error->kind, FinderTagListError::Kind::unreadable) << label;
+    EXPECT_EQ(error->description(), QStringLiteral("the Finder tags could not be decoded: ") + reason) << label;
+}
+
 } // namespace
 
 TEST(FinderTagList, EncodesBinaryAndDecodesBackEntryForEntry)
@@ -152,13 +160,8 @@ TEST(FinderTagList, ReportsAnythingButAnArrayOfStringsAsUnreadable)
                                 "00000000000000000d"),
             QStringLiteral("entry 0 is not valid UTF-8")},
     };
-    for (const auto& testCase : cases) {
-        const auto error = decodeError(testCase.bytes);
-        ASSERT_TRUE(error) << testCase.label;
-        EXPECT_EQ(error->kind, FinderTagListError::Kind::unreadable) << testCase.label;
-        EXPECT_EQ(error->description(), QStringLiteral("the Finder tags could not be decoded: ") + testCase.reason)
-            << testCase.label;
-    }
+    for (const auto& testCase : cases)
+        expectUnreadable(testCase.label, testCase.bytes, testCase.reason);
 }
 
 TEST(FinderTagList, RefusesToEncodeAnEntryItWouldCutShort)
@@ -260,11 +263,6 @@ TEST(FinderTagList, RefusesBinaryListsThatAreNotOneArrayOfStringsBeforeTheyAreEx
         {"a trailer and nothing else", QByteArray("bplist00") + QByteArray(32, '\0'), notAPlist},
         {"another version", QByteArray("bplist01") + binaryPlist(redAndBlue).mid(8), notAPlist},
     };
-    for (const auto& testCase : cases) {
-        const auto error = decodeError(testCase.bytes);
-        ASSERT_TRUE(error) << testCase.label;
-        EXPECT_EQ(error->kind, FinderTagListError::Kind::unreadable) << testCase.label;
-        EXPECT_EQ(error->description(), QStringLiteral("the Finder tags could not be decoded: ") + testCase.reason)
-            << testCase.label;
-    }
+    for (const auto& testCase : cases)
+        expectUnreadable(testCase.label, testCase.bytes, testCase.reason);
 }
