@@ -1,0 +1,39 @@
+#include "board_views/SymbolView.h"
+
+#include "board_views/Symbols.h"
+
+#include <QPainter>
+
+namespace plenko {
+
+SymbolView::SymbolView(QString symbol, Colour colour, int size, QWidget* parent)
+    : QWidget(parent)
+    , name(std::move(symbol))
+    , tint(std::move(colour))
+    , side(size)
+{
+    setFixedSize(size, size);
+}
+
+void SymbolView::setSymbol(const QString& symbol)
+{
+    if (name == symbol)
+        return;
+    name = symbol;
+    update();
+}
+
+QColor SymbolView::colour() const
+{
+    if (const auto* platform = std::get_if<PlatformColor>(&tint))
+        return platformColor(*platform, *this);
+    return std::get<AdaptiveColor>(tint).resolve(*this);
+}
+
+void SymbolView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    Symbols::paint(painter, rect(), name, colour());
+}
+
+} // namespace plenko
