@@ -74,8 +74,10 @@ struct PrivateDirectory {
 // notifications, so only a real folder of this user without group or other access is taken.
 PrivateDirectory examinePrivateDirectory(const QByteArray& path)
 {
-    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
-        return {{}, QStringLiteral("it could not be made (%1)").arg(systemText(errno))};
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) {
+        const int code = errno;
+        return {{}, QStringLiteral("it could not be made (%1)").arg(systemText(code))};
+    }
     FileDescriptor directory(::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!directory.isValid()) {
         const int code = errno;
@@ -87,8 +89,10 @@ PrivateDirectory examinePrivateDirectory(const QByteArray& path)
         return {{}, QStringLiteral("it could not be opened (%1)").arg(systemText(code))};
     }
     struct stat info { };
-    if (::fstat(directory.get(), &info) != 0)
-        return {{}, QStringLiteral("it could not be examined (%1)").arg(systemText(errno))};
+    if (::fstat(directory.get(), &info) != 0) {
+        const int code = errno;
+        return {{}, QStringLiteral("it could not be examined (%1)").arg(systemText(code))};
+    }
     if (!S_ISDIR(info.st_mode))
         return {{}, QStringLiteral("it is not a folder")};
     if (info.st_uid != ::geteuid())
