@@ -1,15 +1,15 @@
 #include "finder_sync/PlenkoFinderSyncExtension.h"
 
+#include "core/Error.h"
+#include "finder_sync/FinderSyncLog.h"
 #include "finder_sync/StatusBadge.h"
 #include "platform/StrictUtf8.h"
 #include "storage/AppGroupContainer.h"
-#include "storage/Error.h"
 #include "storage/SQLiteConnection.h"
 #include "storage/SQLiteError.h"
 #include "storage/SQLiteStatement.h"
 
 #include <QDir>
-#include <QLoggingCategory>
 #include <QPointer>
 #include <QSet>
 
@@ -18,8 +18,6 @@
 namespace plenko {
 
 namespace {
-
-Q_LOGGING_CATEGORY(finderSyncLog, "plenko.finder_sync")
 
 // The system's grey, for a colour text that does not parse.
 constexpr BadgeColor systemGray {0x8E, 0x8E, 0x93};
@@ -79,7 +77,8 @@ CardBadges readCardBadges(const QString& databasePath)
             badges.statusByPath.insert(path, *status);
             badges.parentFolders.insert(directoryURL(parentPath(path)));
         }
-    } catch (const SQLiteError&) {
+    } catch (const SQLiteError& error) {
+        qCWarning(finderSyncLog).noquote() << "Could not read the card statuses:" << error.description();
     }
     return badges;
 }
@@ -95,6 +94,8 @@ PlenkoFinderSyncExtension::PlenkoFinderSyncExtension(FinderSyncController& contr
     try {
         container = AppGroupContainer::resolve(platform);
     } catch (const Error&) {
+        qCCritical(finderSyncLog).noquote()
+            << "No badges: the shared container cannot be used:" << describeForLog(std::current_exception());
         return;
     }
     databasePath = QDir(container->path()).filePath(QStringLiteral("Plenko.sqlite"));
@@ -105,7 +106,7 @@ PlenkoFinderSyncExtension::PlenkoFinderSyncExtension(FinderSyncController& contr
         if (self)
             self->reload();
     });
-    // The one failure that is not silent: without it the badges never follow the board again.
+    // Without the notification the badges never follow the board again: say so, and why when it is known.
     if (!observation) {
         qCWarning(finderSyncLog).noquote()
             << QStringLiteral("The badges will not follow changes to the board: %1")

@@ -1,8 +1,8 @@
 #include "platform/FileSystem.h"
 
+#include "core/SaturatingArithmetic.h"
 #include "platform/PlatformError.h"
 #include "platform/StrictUtf8.h"
-#include "storage/SaturatingArithmetic.h"
 
 #include <QFile>
 

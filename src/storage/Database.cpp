@@ -1,6 +1,6 @@
 #include "storage/Database.h"
 
-#include "storage/SaturatingArithmetic.h"
+#include "core/SaturatingArithmetic.h"
 #include "storage/Schema.h"
 
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/SaturatingArithmetic.h"
+#include "core/SaturatingArithmetic.h"
 
 #include <QDateTime>
 #include <QtGlobal>

@@ -1,6 +1,6 @@
 #include "time/DurationText.h"
 
-#include "storage/SaturatingArithmetic.h"
+#include "core/SaturatingArithmetic.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "time/TimeAggregation.h"
 
-#include "storage/SaturatingArithmetic.h"
+#include "core/SaturatingArithmetic.h"
 
 #include <QSet>
 

@@ -1,11 +1,12 @@
 #include "time/TimerModel.h"
 
-#include "app/ObservedField.h"
-#include "storage/Error.h"
+#include "core/Error.h"
+#include "core/ObservedField.h"
+#include "core/SaturatingArithmetic.h"
 #include "storage/Identifier.h"
-#include "storage/SaturatingArithmetic.h"
 #include "storage/Transaction.h"
 #include "time/FocusSettings.h"
+#include "time/TimeLog.h"
 
 #include <QPointer>
 
@@ -87,8 +88,10 @@ void TimerModel::setJustStopped(const std::optional<TimeSession>& session)
 
 bool TimerModel::reportFailure(const std::exception_ptr& failure)
 {
-    if (failure)
+    if (failure) {
+        qCWarning(timeLog).noquote() << describeForLog(failure);
         setErrorMessage(describe(failure));
+    }
     return bool(failure);
 }
 

@@ -357,24 +357,23 @@ TEST_F(PlenkoFinderSyncExtensionTest, LoadsOnceWhenItCannotObserveAndStopsObserv
 // Without the notification it would never reload; that much is logged, with the reason when known.
 TEST_F(PlenkoFinderSyncExtensionTest, ANotificationItCannotObserveIsLoggedWithTheReason)
 {
+    cards().insert(QStringLiteral("/srv/Work/Alpha"), CardStatus::inProgress);
+    const QString prefix = QStringLiteral("plenko.finder_sync: The badges will not follow changes to the board: ");
     const QString refused = QStringLiteral("The notification folder /run/x is refused: it is a symbolic link.");
     center->setRegistrationStatus(NotificationCenter::statusFailed);
     center->setProblem(refused);
     {
         const LogCapture log;
         start();
-        EXPECT_EQ(log.messages,
-            QStringList {
-                QStringLiteral("plenko.finder_sync: The badges will not follow changes to the board: ") + refused});
+        EXPECT_EQ(log.messages, QStringList {prefix + refused});
     }
 
     center->setProblem(std::nullopt);
     {
         const LogCapture log;
         start();
-        EXPECT_EQ(log.messages,
-            QStringList {QStringLiteral("plenko.finder_sync: The badges will not follow changes to the board: the "
-                                        "change notification could not be observed.")});
+        EXPECT_EQ(
+            log.messages, QStringList {prefix + QStringLiteral("the change notification could not be observed.")});
     }
 
     center->setRegistrationStatus(NotificationCenter::statusOk);

@@ -1,4 +1,4 @@
-#include "storage/SaturatingArithmetic.h"
+#include "core/SaturatingArithmetic.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "board_views/CardDragging.h"
+#include "board/DroppedItems.h"
 
 #include "platform/LocalFilePath.h"
 #include "platform/StrictUtf8.h"
@@ -6,7 +6,6 @@
 #include "storage/Card.h"
 
 #include <QByteArray>
-#include <QDropEvent>
 #include <QMimeData>
 
 #include <algorithm>
@@ -42,11 +41,6 @@ const QStringList& cardDropTypes()
 {
     static const QStringList types {cardMimeType(), QStringLiteral("text/uri-list")};
     return types;
-}
-
-DragOrigin dragOrigin(const QDropEvent& event)
-{
-    return event.source() ? DragOrigin::thisProcess : DragOrigin::elsewhere;
 }
 
 std::unique_ptr<QMimeData> cardItemProvider(const Card& card)
