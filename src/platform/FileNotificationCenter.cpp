@@ -1,7 +1,8 @@
 #include "platform/FileNotificationCenter.h"
 
 #include "platform/Environment.h"
-#include "platform/PlatformError.h"
+#include "platform/FileDescriptor.h"
+#include "platform/PrivateDirectory.h"
 #include "platform/SafeName.h"
 
 #include <QDir>
@@ -23,32 +24,6 @@ namespace plenko {
 
 namespace {
 
-class FileDescriptor {
-public:
-    FileDescriptor() = default;
-    explicit FileDescriptor(int fd)
-        : fd(fd)
-    {
-    }
-    FileDescriptor(FileDescriptor&& other) noexcept
-        : fd(std::exchange(other.fd, -1))
-    {
-    }
-    FileDescriptor& operator=(FileDescriptor&&) = delete;
-    ~FileDescriptor()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-
-    bool isValid() const { return fd >= 0; }
-    int get() const { return fd; }
-    int release() { return std::exchange(fd, -1); }
-
-private:
-    int fd = -1;
-};
-
 std::optional<QByteArray> encodedName(const QString& name)
 {
     if (!isSafeFileName(name))
@@ -57,55 +32,6 @@ std::optional<QByteArray> encodedName(const QString& name)
     if (encoded.size() > NAME_MAX)
         return std::nullopt;
     return encoded;
-}
-
-QString systemText(int code)
-{
-    return PlatformError::fromErrno(code).message;
-}
-
-// The private folder, or why it is refused.
-struct PrivateDirectory {
-    FileDescriptor descriptor;
-    QString refusal; // set exactly when descriptor is not valid
-};
-
-// Makes the folder when it is missing. Anyone who could enter or replace it could watch or fake our
-// notifications, so only a real folder of this user without group or other access is taken.
-PrivateDirectory examinePrivateDirectory(const QByteArray& path)
-{
-    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) {
-        const int code = errno;
-        return {{}, QStringLiteral("it could not be made (%1)").arg(systemText(code))};
-    }
-    FileDescriptor directory(::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!directory.isValid()) {
-        const int code = errno;
-        struct stat link { };
-        if (::lstat(path.constData(), &link) == 0 && S_ISLNK(link.st_mode))
-            return {{}, QStringLiteral("it is a symbolic link")};
-        if (code == ENOTDIR)
-            return {{}, QStringLiteral("it is not a folder")};
-        return {{}, QStringLiteral("it could not be opened (%1)").arg(systemText(code))};
-    }
-    struct stat info { };
-    if (::fstat(directory.get(), &info) != 0) {
-        const int code = errno;
-        return {{}, QStringLiteral("it could not be examined (%1)").arg(systemText(code))};
-    }
-    if (!S_ISDIR(info.st_mode))
-        return {{}, QStringLiteral("it is not a folder")};
-    if (info.st_uid != ::geteuid())
-        return {{}, QStringLiteral("it belongs to user %1, not to this user (%2)").arg(info.st_uid).arg(::geteuid())};
-    if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0)
-        return {
-            {}, QStringLiteral("other users may enter it (mode %1)").arg(info.st_mode & 07777, 4, 8, QLatin1Char('0'))};
-    return {std::move(directory), QString()};
-}
-
-FileDescriptor openPrivateDirectory(const QByteArray& path)
-{
-    return std::move(examinePrivateDirectory(path).descriptor);
 }
 
 // Only a regular file with one link is signalled: anything else at the name was not made by a post, and

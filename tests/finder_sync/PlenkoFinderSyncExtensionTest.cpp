@@ -5,6 +5,7 @@
 #include "storage/PlenkoSettings.h"
 #include "support/FakeAppGroupPlatform.h"
 #include "support/FakeNotificationCenter.h"
+#include "support/LogCapture.h"
 #include "support/RecordingFinderSyncController.h"
 #include "support/SQLiteFixtures.h"
 #include "support/TempDir.h"
@@ -18,34 +19,6 @@ namespace plenko {
 namespace {
 
 const QString identifier = QStringLiteral("TEAM.group.test.Plenko");
-
-// The messages logged while it lives, each as "<category>: <text>".
-class LogCapture {
-public:
-    LogCapture()
-        : previous(qInstallMessageHandler(&LogCapture::handle))
-    {
-        instance = this;
-    }
-    ~LogCapture()
-    {
-        qInstallMessageHandler(previous);
-        instance = nullptr;
-    }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    QStringList messages;
-
-private:
-    static void handle(QtMsgType, const QMessageLogContext& context, const QString& text)
-    {
-        instance->messages.append(QString::fromUtf8(context.category) + QStringLiteral(": ") + text);
-    }
-
-    static inline LogCapture* instance = nullptr;
-    QtMessageHandler previous;
-};
 
 QUrl folder(const QString& path)
 {
@@ -358,28 +331,28 @@ TEST_F(PlenkoFinderSyncExtensionTest, LoadsOnceWhenItCannotObserveAndStopsObserv
 TEST_F(PlenkoFinderSyncExtensionTest, ANotificationItCannotObserveIsLoggedWithTheReason)
 {
     cards().insert(QStringLiteral("/srv/Work/Alpha"), CardStatus::inProgress);
-    const QString prefix = QStringLiteral("plenko.finder_sync: The badges will not follow changes to the board: ");
+    const QString prefix = QStringLiteral("The badges will not follow changes to the board: ");
     const QString refused = QStringLiteral("The notification folder /run/x is refused: it is a symbolic link.");
     center->setRegistrationStatus(NotificationCenter::statusFailed);
     center->setProblem(refused);
     {
-        const LogCapture log;
+        const test::LogCapture log("plenko.finder_sync");
         start();
-        EXPECT_EQ(log.messages, QStringList {prefix + refused});
+        EXPECT_EQ(log.messages(), QStringList {prefix + refused});
     }
 
     center->setProblem(std::nullopt);
     {
-        const LogCapture log;
+        const test::LogCapture log("plenko.finder_sync");
         start();
         EXPECT_EQ(
-            log.messages, QStringList {prefix + QStringLiteral("the change notification could not be observed.")});
+            log.messages(), QStringList {prefix + QStringLiteral("the change notification could not be observed.")});
     }
 
     center->setRegistrationStatus(NotificationCenter::statusOk);
-    const LogCapture log;
+    const test::LogCapture log("plenko.finder_sync");
     start();
-    EXPECT_TRUE(log.messages.isEmpty());
+    EXPECT_TRUE(log.messages().isEmpty());
 }
 
 TEST(PlenkoFinderSyncExtensionPaths, NormalizedPathResolvesDotsAndDropsTrailingSlashes)
