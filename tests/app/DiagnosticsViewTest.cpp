@@ -104,6 +104,11 @@ TEST_F(DiagnosticsViewTest, EachFactIsOneRowWithItsSignalAndDetail)
                 r.migration = MigrationOutcome {3, 8, {u"v4"_s, u"v5"_s, u"v8"_s}};
             },
             u"Applied now"_s, u"v4, v5, v8"_s, Signal::ok, u"Version 3 → 8."_s},
+        {"refused notification folder",
+            [](DiagnosticsReport& r) {
+                r.notificationProblem = u"The notification folder /x is refused: it is a file."_s;
+            },
+            u"Folder"_s, u"refused"_s, Signal::problem, u"The notification folder /x is refused: it is a file."_s},
         {"channel", [](DiagnosticsReport&) {}, u"Channel"_s, u"test.group.databaseDidChange"_s, Signal::neutral,
             u"Prefixed with the App Group so it crosses the sandbox."_s},
     };
@@ -130,6 +135,7 @@ TEST_F(DiagnosticsViewTest, TheReportHasFiveSectionsAndListsTheTablesByName)
     EXPECT_EQ(titles,
         (QStringList {u"App Group"_s, u"Database"_s, u"Migrations"_s, u"Tables"_s, u"Cross-process notification"_s}));
     EXPECT_FALSE(view.row(u"Found"_s));
+    EXPECT_FALSE(view.row(u"Folder"_s)) << "only for a refused notification folder";
     const auto* cards = view.findChild<QLabel*>(u"cards"_s);
     ASSERT_TRUE(cards);
     EXPECT_EQ(cards->text(), u"cards"_s);

@@ -114,7 +114,12 @@ DiagnosticsReportView::DiagnosticsReportView(DiagnosticsReport report, Diagnosti
     addRow(notification,
         new DiagnosticRow(tr("Channel"), report.notificationName, Signal::neutral, Style::monospaced,
             tr("Prefixed with the App Group so it crosses the sandbox.")));
-    // A refused notification folder gets its own row here once the report carries the reason.
+    // A refused notification folder leaves this process deaf to the others: the row says why.
+    if (report.notificationProblem) {
+        addRow(notification,
+            new DiagnosticRow(
+                tr("Folder"), tr("refused"), Signal::problem, Style::standard, *report.notificationProblem));
+    }
     observer = addRow(notification, new DiagnosticRow(tr("Observer"), QString(), Signal::problem));
     received = addRow(notification, new DiagnosticRow(tr("Received here"), QString(), Signal::neutral));
 
