@@ -1,8 +1,12 @@
 #include "app/widgets/AppearanceSection.h"
 
+#include "board_views/PlatformColors.h"
+
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QSignalBlocker>
 
@@ -11,6 +15,64 @@
 namespace plenko {
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// One segment of the theme control: the three sit edge to edge, and the chosen one is filled with the
+// accent colour, so that the choice reads in either appearance.
+class Segment final : public QPushButton {
+public:
+    enum class Place { first, middle, last };
+
+    Segment(const QString& text, Place place)
+        : QPushButton(text)
+        , place(place)
+    {
+        setCheckable(true);
+        setMinimumWidth(64);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        constexpr qreal radius = 5;
+        QPainterPath shape;
+        shape.addRoundedRect(box, radius, radius);
+        // Square the corners that meet a neighbour.
+        const auto square = [&](qreal left) {
+            QPainterPath corner;
+            corner.addRect(QRectF(left, box.top(), radius * 2, box.height()));
+            shape = shape.united(corner);
+        };
+        if (place != Place::first)
+            square(box.left());
+        if (place != Place::last)
+            square(box.right() - radius * 2);
+        const QPalette& colours = palette();
+        const QColor accent = platformColor(PlatformColor::accent, *this);
+        QColor fill = isChecked() ? accent : colours.color(QPalette::Button);
+        if (isDown())
+            fill = fill.darker(115);
+        painter.fillPath(shape, fill);
+        painter.setPen(QPen(isChecked() ? accent.darker(120) : colours.color(QPalette::Mid), 1));
+        painter.drawPath(shape);
+        // The ring only once the keyboard has moved the focus, as the style's own buttons do.
+        if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+            painter.setPen(QPen(accent, 1.5));
+            painter.drawPath(shape);
+        }
+        painter.setPen(isChecked() ? colours.color(QPalette::HighlightedText) : colours.color(QPalette::ButtonText));
+        painter.drawText(rect(), Qt::AlignCenter, text());
+    }
+
+private:
+    const Place place;
+};
+
+} // namespace
 
 AppearanceSection::AppearanceSection(AppearanceSetting& appearance, QWidget* parent)
     : FormSection(tr("Appearance"), parent)
@@ -31,10 +93,11 @@ AppearanceSection::AppearanceSection(AppearanceSetting& appearance, QWidget* par
     segments->setSpacing(0);
     for (const AppearancePreference preference : AppearanceSetting::allPreferences) {
         const auto index = static_cast<size_t>(preference);
-        auto* segment = new QPushButton(labels[index]);
+        auto* segment = new Segment(labels[index],
+            index == 0                       ? Segment::Place::first
+                : index + 1 == labels.size() ? Segment::Place::last
+                                             : Segment::Place::middle);
         segment->setObjectName(names[index]);
-        segment->setCheckable(true);
-        segment->setMinimumWidth(64);
         buttons->addButton(segment, static_cast<int>(index));
         segments->addWidget(segment);
     }

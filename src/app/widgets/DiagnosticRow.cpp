@@ -17,6 +17,20 @@ namespace {
 
 constexpr Qt::TextInteractionFlags selectable = Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard;
 
+// A value that asks for the width of its text on one line and wraps only when the row is narrower, so
+// that its signal stands right before it.
+class ValueLabel final : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    QSize sizeHint() const override
+    {
+        const QMargins margins = contentsMargins();
+        const int width = fontMetrics().horizontalAdvance(text()) + margins.left() + margins.right() + 2;
+        return QSize(width, heightForWidth(width));
+    }
+};
+
 QLabel* plainLabel(QLabel* label)
 {
     label->setTextFormat(Qt::PlainText);
@@ -44,18 +58,19 @@ DiagnosticRow::DiagnosticRow(const QString& label, const QString& value, Signal 
     const PlatformColor colours[] = {PlatformColor::green, PlatformColor::orange, PlatformColor::red};
     for (int i = 0; i < 3; ++i) {
         symbols[i] = new SymbolView(symbolName(Signal(i)), colours[i], 14);
-        line->addWidget(symbols[i], 0, Qt::AlignVCenter);
+        line->addWidget(symbols[i], 0, Qt::AlignTop);
     }
-    valueText = plainLabel(new QLabel(value));
+    valueText = plainLabel(new ValueLabel(value));
     valueText->setObjectName(u"value"_s);
     valueText->setWordWrap(true);
-    valueText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    valueText->setAlignment(Qt::AlignRight | Qt::AlignTop);
     if (style == Style::monospaced) {
         QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
         mono.setPixelSize(12);
         valueText->setFont(mono);
     }
-    line->addWidget(valueText, 1);
+    // The signal stands right before the value, whose lines keep to the trailing edge.
+    line->addWidget(valueText, 0);
     trailing->addLayout(line);
 
     detailText = plainLabel(makeCaption(detail.value_or(QString())));
