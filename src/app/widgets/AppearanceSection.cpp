@@ -78,18 +78,13 @@ AppearanceSection::AppearanceSection(AppearanceSetting& appearance, QWidget* par
     : FormSection(tr("Appearance"), parent)
     , setting(appearance)
 {
-    auto* theme = new QWidget;
-    auto* row = new QHBoxLayout(theme);
-    setRowMargins(*row);
-    auto* label = new QLabel(tr("Theme"));
-    label->setTextFormat(Qt::PlainText);
-    row->addWidget(label);
-    row->addStretch();
     buttons = new QButtonGroup(this);
     buttons->setExclusive(true);
     const std::array<QString, 3> labels {tr("System"), tr("Light"), tr("Dark")};
     const std::array<QString, 3> names {u"themeSystem"_s, u"themeLight"_s, u"themeDark"_s};
-    auto* segments = new QHBoxLayout;
+    auto* control = new QWidget;
+    auto* segments = new QHBoxLayout(control);
+    segments->setContentsMargins(0, 0, 0, 0);
     segments->setSpacing(0);
     for (const AppearancePreference preference : AppearanceSetting::allPreferences) {
         const auto index = static_cast<size_t>(preference);
@@ -101,17 +96,12 @@ AppearanceSection::AppearanceSection(AppearanceSetting& appearance, QWidget* par
         buttons->addButton(segment, static_cast<int>(index));
         segments->addWidget(segment);
     }
-    row->addLayout(segments);
-    addRow(theme);
+    addLabelledRow(tr("Theme"), control);
 
-    auto* caption = new QWidget;
-    auto* captionRow = new QVBoxLayout(caption);
-    setRowMargins(*captionRow);
-    captionRow->addWidget(makeCaption(
+    addCaptionRow(
         tr("The board's colours are declared for both appearances rather than inverted, so cards sit lighter than the "
            "column behind them in dark and darker in light. Switching here changes Plenko only, not the rest of the "
-           "system.")));
-    addRow(caption);
+           "system."));
 
     connect(buttons, &QButtonGroup::idClicked, this,
         [this](int id) { setting.setPreference(AppearanceSetting::allPreferences.at(static_cast<size_t>(id))); });

@@ -48,9 +48,7 @@ FinderSection::FinderSection(BoardModel& boardModel, FinderIntegrationPlatform p
 
     updating = new QWidget;
     updating->setObjectName(u"updatingTags"_s);
-    auto* busy = new QHBoxLayout(updating);
-    setRowMargins(*busy);
-    busy->setSpacing(6);
+    QHBoxLayout* busy = makeRowLine(updating);
     auto* spinner = new QProgressBar;
     spinner->setRange(0, 0);
     spinner->setTextVisible(false);
@@ -62,9 +60,7 @@ FinderSection::FinderSection(BoardModel& boardModel, FinderIntegrationPlatform p
 
     errorLine = new QWidget;
     errorLine->setObjectName(u"tagError"_s);
-    auto* error = new QHBoxLayout(errorLine);
-    setRowMargins(*error);
-    error->setSpacing(6);
+    QHBoxLayout* error = makeRowLine(errorLine);
     error->addWidget(new SymbolView(u"exclamationmark.triangle"_s, PlatformColor::orange, 14), 0, Qt::AlignTop);
     errorText = new ColouredLabel(PlatformColor::orange);
     errorText->setFont(viewFont(12));

@@ -18,27 +18,13 @@ FocusSection::FocusSection(FocusSettings& focus, QWidget* parent)
     : FormSection(tr("Focus"), parent)
     , settings(focus)
 {
-    auto* length = new QWidget;
-    auto* row = new QHBoxLayout(length);
-    setRowMargins(*row);
-    auto* label = new QLabel(tr("Session length"));
-    label->setTextFormat(Qt::PlainText);
-    row->addWidget(label);
-    row->addStretch();
     lengths = new QComboBox;
     lengths->setObjectName(u"sessionLength"_s);
-    label->setBuddy(lengths);
-    row->addWidget(lengths);
-    addRow(length);
+    addLabelledRow(tr("Session length"), lengths);
 
-    auto* caption = new QWidget;
-    auto* captionRow = new QVBoxLayout(caption);
-    setRowMargins(*captionRow);
-    captionRow->addWidget(
-        makeCaption(tr("What a focus session aims for. The timer keeps running past it rather than cutting you off "
-                       "mid-thought — the target decides whether a session is recorded as completed, not when it "
-                       "stops.")));
-    addRow(caption);
+    addCaptionRow(tr("What a focus session aims for. The timer keeps running past it rather than cutting you off "
+                     "mid-thought — the target decides whether a session is recorded as completed, not when it "
+                     "stops."));
 
     cardName = new SettingsSwitch(tr("Show card name in the focus panel"),
         tr("The focus panel floats above other apps, including over a full-screen presentation, so what it says is "

@@ -91,6 +91,32 @@ void FormSection::addRow(QWidget* row)
     placeHairlines();
 }
 
+QWidget* FormSection::addLabelledRow(const QString& label, QWidget* control)
+{
+    auto* row = new QWidget;
+    auto* line = new QHBoxLayout(row);
+    setRowMargins(*line);
+    auto* text = new QLabel(label);
+    text->setTextFormat(Qt::PlainText);
+    text->setBuddy(control);
+    line->addWidget(text);
+    line->addStretch();
+    line->addWidget(control);
+    addRow(row);
+    return row;
+}
+
+QLabel* FormSection::addCaptionRow(const QString& text)
+{
+    auto* row = new QWidget;
+    auto* column = new QVBoxLayout(row);
+    setRowMargins(*column);
+    QLabel* caption = makeCaption(text);
+    column->addWidget(caption);
+    addRow(row);
+    return caption;
+}
+
 bool FormSection::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
@@ -113,6 +139,14 @@ void FormSection::placeHairlines()
 void setRowMargins(QLayout& layout)
 {
     layout.setContentsMargins(FormSection::rowMargin, 8, FormSection::rowMargin, 8);
+}
+
+QHBoxLayout* makeRowLine(QWidget* row)
+{
+    auto* line = new QHBoxLayout(row);
+    setRowMargins(*line);
+    line->setSpacing(6);
+    return line;
 }
 
 QLabel* makeCaption(const QString& text, QWidget* parent)

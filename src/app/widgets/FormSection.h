@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 
+class QHBoxLayout;
 class QLabel;
 class QLayout;
 class QVBoxLayout;
@@ -21,6 +22,10 @@ public:
     QString title() const;
     // Adds the row under those before it; the section takes it.
     void addRow(QWidget* row);
+    // A row with a label at the leading edge and the control at the trailing one.
+    QWidget* addLabelledRow(const QString& label, QWidget* control);
+    // A row that holds one caption.
+    QLabel* addCaptionRow(const QString& text);
     // The rows, in order, without the hairlines.
     QList<QWidget*> rows() const { return rowWidgets; }
 
@@ -42,6 +47,8 @@ private:
 
 // Gives a row's layout the margins of the form.
 void setRowMargins(QLayout& layout);
+// A row's horizontal layout, with the form's margins and 6 points between its items.
+QHBoxLayout* makeRowLine(QWidget* row);
 
 // A caption under a control: callout size, secondary colour, wrapped, shown as written.
 QLabel* makeCaption(const QString& text, QWidget* parent = nullptr);
