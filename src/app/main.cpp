@@ -2,13 +2,14 @@
 #include "app/AppearanceSetting.h"
 #include "app/InstallLocation.h"
 #include "app/PlenkoAppDelegate.h"
-#include "app/StartupWindow.h"
+#include "app/widgets/PlenkoApp.h"
 #include "platform/TerminationSignals.h"
 #include "platform/desktop/DesktopApplication.h"
 #include "platform/desktop/SleepMonitor.h"
 #include "platform/desktop/Workspace.h"
 
 #include <QApplication>
+#include <QSystemTrayIcon>
 
 #include <cstdio>
 
@@ -70,10 +71,12 @@ int main(int argc, char* argv[])
         plenko::AppModel app(platform);
         plenko::AppearanceSetting appearance(platform.standardDefaults);
         reportEventsForTests(app, application);
-        plenko::StartupWindow window(app, appearance, application, plenko::InstallLocation::check(),
-            std::make_shared<plenko::DesktopWorkspace>());
+        plenko::PlenkoApp::Options options;
+        options.trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
+        options.workspace = std::make_shared<plenko::DesktopWorkspace>();
+        plenko::PlenkoApp windows(app, appearance, application, plenko::InstallLocation::check(), std::move(options));
         application.finishLaunching();
-        window.show();
+        windows.openWindow(plenko::PlenkoApp::boardWindowID());
         status = qtApplication.exec();
     }
     application.setDelegate(nullptr);
