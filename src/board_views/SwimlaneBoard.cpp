@@ -37,7 +37,6 @@ SwimlaneBoard::SwimlaneBoard(BoardModel& model, BoardViewServices viewServices, 
     viewport()->setAutoFillBackground(false);
 
     content = new QWidget;
-    content->setAutoFillBackground(false);
     auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(10, 10, 10, 10);
     layout->setSpacing(14);
@@ -52,6 +51,8 @@ SwimlaneBoard::SwimlaneBoard(BoardModel& model, BoardViewServices viewServices, 
     layout->addWidget(nothing);
     layout->addStretch(1);
     setWidget(content);
+    // setWidget turns the content's background on; the board's own shows through instead.
+    content->setAutoFillBackground(false);
 
     for (auto signal : {&BoardModel::cardsChanged, &BoardModel::projectsChanged, &BoardModel::tagIDsByCardChanged,
              &BoardModel::filterChanged}) {
