@@ -1,11 +1,14 @@
-#include <QCoreApplication>
+#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
-// Database requests resume through the event loop, so every benchmark runs with an application object.
+// Database requests resume through the event loop, so every benchmark runs with an application object; a
+// widget one, headless unless told otherwise, so that the views can be measured too.
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
