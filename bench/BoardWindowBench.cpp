@@ -134,36 +134,35 @@ BENCHMARK_DEFINE_F(Window, ScrollOnePage)(benchmark::State& state)
     }
 }
 
-BENCHMARK_DEFINE_F(Window, OneCardChangedStatus)(benchmark::State& state)
+// A load in which one card of the first column has gone to the second, or back, each time; with repaint
+// off, only the columns' list models taking it.
+void oneCardChangesStatus(Window& window, benchmark::State& state, bool repaint)
 {
-    show();
-    QList<plenko::Card> changed = cards;
+    window.show();
+    QList<plenko::Card> changed = window.cards;
     bool moved = false;
     for (auto _ : state) {
-        // A card of the first column goes to the second and back, a load each time.
         changed[4000].status = moved ? plenko::CardStatus::notStarted : plenko::CardStatus::inProgress;
         moved = !moved;
-        load(changed);
-        view->repaint();
+        window.load(changed);
+        if (repaint)
+            window.view->repaint();
     }
 }
 
-// The same without the repaint: the columns' list models taking the load.
+BENCHMARK_DEFINE_F(Window, OneCardChangedStatus)(benchmark::State& state)
+{
+    oneCardChangesStatus(*this, state, true);
+}
+
 BENCHMARK_DEFINE_F(Window, OneCardChangedStatusModelsOnly)(benchmark::State& state)
 {
-    show();
-    QList<plenko::Card> changed = cards;
-    bool moved = false;
-    for (auto _ : state) {
-        changed[4000].status = moved ? plenko::CardStatus::notStarted : plenko::CardStatus::inProgress;
-        moved = !moved;
-        load(changed);
-    }
+    oneCardChangesStatus(*this, state, false);
 }
-BENCHMARK_REGISTER_F(Window, OneCardChangedStatusModelsOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_REGISTER_F(Window, Show)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_REGISTER_F(Window, ScrollOnePage)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_REGISTER_F(Window, OneCardChangedStatus)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_REGISTER_F(Window, OneCardChangedStatusModelsOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
