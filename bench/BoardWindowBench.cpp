@@ -2,7 +2,6 @@
 // scrolling a column, and the views' work after a load in which one card changed its status. The board's
 // fields are assigned as a load assigns them, without the database, so that only the views are timed;
 // BoardLoadBench times the load itself.
-#include "app/PlenkoServices.h"
 #include "board/BoardModel.h"
 #include "board/BoardPlatform.h"
 #include "board_views/BoardColumnView.h"
@@ -13,6 +12,7 @@
 #include "platform/NotificationCenter.h"
 #include "storage/Card.h"
 #include "storage/Database.h"
+#include "storage/PlenkoServices.h"
 #include "storage/SQLiteConnection.h"
 #include "storage/Schema.h"
 #include "time/FocusSettings.h"

@@ -7,6 +7,8 @@
 #include "platform/desktop/DesktopApplication.h"
 #include "platform/desktop/SleepMonitor.h"
 #include "platform/desktop/Workspace.h"
+#include "platform/widgets/ClipboardPasteboard.h"
+#include "platform/widgets/QtOpenPanel.h"
 
 #include <QApplication>
 #include <QSystemTrayIcon>
@@ -67,7 +69,9 @@ int main(int argc, char* argv[])
     application.setDelegate(&delegate);
     int status = 0;
     {
-        const plenko::AppPlatform platform = plenko::AppPlatform::system(&application);
+        const plenko::AppPlatform platform = plenko::AppPlatform::system(&application,
+            plenko::BoardPlatform::system(
+                std::make_shared<plenko::QtOpenPanel>(), std::make_shared<plenko::ClipboardPasteboard>()));
         plenko::AppModel app(platform);
         plenko::AppearanceSetting appearance(platform.standardDefaults);
         reportEventsForTests(app, application);

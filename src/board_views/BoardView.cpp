@@ -216,4 +216,9 @@ void BoardView::followPendingDrops()
         });
 }
 
+BoardModel* BoardView::model() const
+{
+    return board;
+}
+
 } // namespace plenko

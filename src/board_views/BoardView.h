@@ -32,7 +32,7 @@ public:
     explicit BoardView(BoardModel& model, BoardViewServices services = {}, QWidget* parent = nullptr);
     ~BoardView() override;
 
-    BoardModel* model() const { return board; }
+    BoardModel* model() const;
     MainArea mainArea() const { return area; }
     QWidget* mainWidget() const { return main; }
     FilterBar* filterBar() const { return bar; }

@@ -2,7 +2,7 @@
 
 #include "board/BoardFilter.h"
 #include "board_views/CardCellPainter.h"
-#include "board_views/CardDragging.h"
+#include "board_views/DropEventOrigin.h"
 #include "storage/Card.h"
 
 #include <QListView>

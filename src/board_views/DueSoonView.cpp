@@ -11,4 +11,9 @@ DueSoonView::DueSoonView(BoardModel& model, QWidget* parent)
     setObjectName(QStringLiteral("dueSoon"));
 }
 
+BoardModel* DueSoonView::model() const
+{
+    return board;
+}
+
 } // namespace plenko

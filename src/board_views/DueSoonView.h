@@ -14,7 +14,7 @@ class DueSoonView final : public QWidget {
 public:
     explicit DueSoonView(BoardModel& model, QWidget* parent = nullptr);
 
-    BoardModel* model() const { return board; }
+    BoardModel* model() const;
 
 private:
     const QPointer<BoardModel> board;

@@ -28,10 +28,8 @@ void AppWindowsFixture::TearDown()
 
 AppPlatform AppWindowsFixture::platform()
 {
-    BoardPlatform board = BoardPlatform::system();
+    BoardPlatform board = BoardPlatform::system(openPanel, std::make_shared<FakePasteboard>());
     board.workspace = workspace;
-    board.openPanel = openPanel;
-    board.pasteboard = std::make_shared<FakePasteboard>();
     return AppPlatform {fakes.platform(), std::make_shared<FakeNotificationCenter>(), defaults, board, &application};
 }
 

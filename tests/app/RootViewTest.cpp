@@ -1,7 +1,7 @@
 #include "app/widgets/RootView.h"
 #include "app/AppWindowsFixture.h"
-#include "app/InstallLocationGate.h"
 #include "app/widgets/CardInspector.h"
+#include "app/widgets/InstallLocationGate.h"
 #include "app/widgets/StartupFailureView.h"
 #include "board/BoardModel.h"
 #include "board_views/BoardView.h"

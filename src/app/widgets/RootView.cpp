@@ -2,8 +2,8 @@
 
 #include "app/AppModel.h"
 #include "app/AppearanceSetting.h"
-#include "app/InstallLocationGate.h"
 #include "app/widgets/CardInspector.h"
+#include "app/widgets/InstallLocationGate.h"
 #include "app/widgets/StartupFailureView.h"
 #include "board_views/BoardView.h"
 #include "board_views/ColouredLabel.h"

@@ -1,4 +1,4 @@
-#include "app/InstallLocationGate.h"
+#include "app/widgets/InstallLocationGate.h"
 
 #include "board_views/ContentUnavailableView.h"
 #include "platform/desktop/DesktopApplication.h"
