@@ -324,13 +324,20 @@ std::optional<CardListView::DropDecision> CardListView::dropAt(
 
 void CardListView::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (!event->mimeData() || !acceptedAction(*event->mimeData(), dragOrigin(*event), event->possibleActions())) {
+    const std::optional<Qt::DropAction> action = event->mimeData()
+        ? acceptedAction(*event->mimeData(), dragOrigin(*event), event->possibleActions())
+        : std::nullopt;
+    if (!action) {
         event->ignore();
         return;
     }
-    // Accepted as a whole, so that the moves follow; each move decides for its position.
+    // The enter is taken whatever lies under the pointer, or no moves would follow; each move decides for
+    // its position.
+    const std::optional<DropDecision> decision
+        = dropAt(event->position().toPoint(), *event->mimeData(), dragOrigin(*event), event->possibleActions());
+    setTargeted(decision ? std::optional<int>(decision->row) : std::nullopt);
+    event->setDropAction(*action);
     event->accept();
-    dragMoveEvent(event);
 }
 
 void CardListView::dragMoveEvent(QDragMoveEvent* event)

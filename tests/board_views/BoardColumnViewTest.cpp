@@ -255,6 +255,24 @@ TEST_F(BoardColumnViewTest, OnlyTheTargetsAndTheHintTakeDrops)
     EXPECT_EQ(copy->action, Qt::CopyAction);
     EXPECT_FALSE(list.dropAt(target, *folder, DragOrigin::elsewhere, Qt::MoveAction));
     EXPECT_FALSE(list.dropAt(target, *files("https://example.com/x\r\n"), DragOrigin::elsewhere, Qt::CopyAction));
+
+    // A drag that comes in over a card is taken, so that its moves follow, but lights nothing until it
+    // reaches a target.
+    const QPoint face = list.visualRect(list.columnModel().index(1)).center();
+    QDragEnterEvent enter(face, Qt::CopyAction, folder.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(list.viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    EXPECT_EQ(list.targetedRow(), std::nullopt);
+    QDragMoveEvent overFace(face, Qt::CopyAction, folder.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(list.viewport(), &overFace);
+    EXPECT_FALSE(overFace.isAccepted());
+    QDragMoveEvent overTarget(target, Qt::CopyAction, folder.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(list.viewport(), &overTarget);
+    EXPECT_TRUE(overTarget.isAccepted());
+    EXPECT_EQ(list.targetedRow(), 2);
+    QDragLeaveEvent leave;
+    QCoreApplication::sendEvent(list.viewport(), &leave);
+    EXPECT_EQ(list.targetedRow(), std::nullopt);
 }
 
 TEST_F(BoardColumnViewTest, ADropHandsItsItemsOnAsReadInsideTheEvent)
