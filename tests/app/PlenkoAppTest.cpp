@@ -85,6 +85,19 @@ TEST_F(PlenkoAppTest, WithATrayClosingTheBoardWindowKeepsPlenkoRunning)
     EXPECT_EQ(quits, 1);
 }
 
+TEST_F(PlenkoAppTest, ASecondLaunchBringsTheBoardWindowBack)
+{
+    const auto plenko = windows(true);
+    QWidget* board = plenko->openWindow(PlenkoApp::boardWindowID());
+    board->close();
+    plenko->activate();
+    EXPECT_TRUE(board->isVisible()) << "closed to the tray";
+    board->showMinimized();
+    plenko->activate();
+    EXPECT_FALSE(board->windowState() & Qt::WindowMinimized);
+    EXPECT_EQ(plenko->openWindow(PlenkoApp::boardWindowID()), board) << "still the one window";
+}
+
 TEST_F(PlenkoAppTest, WithoutATrayClosingTheBoardWindowQuitsAndTheMenuOpensFromTheMenuBar)
 {
     configure();

@@ -103,6 +103,7 @@ QWidget* PlenkoApp::openWindow(const QString& identifier)
             return nullptr;
         windows.insert(identifier, window);
     }
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();
     window->raise();
     window->activateWindow();
