@@ -13,6 +13,7 @@
 #include "storage/Card.h"
 #include "storage/Database.h"
 #include "storage/PlenkoServices.h"
+#include "storage/Project.h"
 #include "storage/SQLiteConnection.h"
 #include "storage/Schema.h"
 #include "time/FocusSettings.h"
@@ -30,6 +31,8 @@
 namespace {
 
 constexpr int cardCount = 10000;
+// With the board grouped: every card in one of this many projects.
+constexpr int projectCount = 20;
 
 class NoNotifications final : public plenko::NotificationCenter {
 public:
@@ -62,8 +65,15 @@ public:
         timer = std::make_unique<plenko::TimerModel>(services, focus);
         model = std::make_unique<plenko::BoardModel>(services, *timer, platform);
 
+        QList<plenko::Project> projects;
+        for (int p = 0; p < projectCount; ++p) {
+            projects.append(plenko::Project {QStringLiteral("PROJECT-%1").arg(p, 2, 10, QLatin1Char('0')),
+                QStringLiteral("Project %1").arg(p), QStringLiteral("#2A78D6")});
+        }
+        model->setProjects(projects);
         for (int i = 0; i < cardCount; ++i) {
             plenko::Card card;
+            card.projectID = projects.at(i % projectCount).id;
             card.id = QStringLiteral("CARD-%1").arg(i, 5, 10, QLatin1Char('0'));
             card.displayPath = QStringLiteral("/home/ana/Work/Folder %1").arg(i);
             card.displayName = QStringLiteral("Folder %1").arg(i);
@@ -134,6 +144,17 @@ BENCHMARK_DEFINE_F(Window, ScrollOnePage)(benchmark::State& state)
     }
 }
 
+BENCHMARK_DEFINE_F(Window, ShowGrouped)(benchmark::State& state)
+{
+    model->setGroupByProject(true);
+    for (auto _ : state) {
+        show();
+        state.PauseTiming();
+        view.reset();
+        state.ResumeTiming();
+    }
+}
+
 // A load in which one card of the first column has gone to the second, or back, each time; with repaint
 // off, only the columns' list models taking it.
 void oneCardChangesStatus(Window& window, benchmark::State& state, bool repaint)
@@ -160,9 +181,17 @@ BENCHMARK_DEFINE_F(Window, OneCardChangedStatusModelsOnly)(benchmark::State& sta
     oneCardChangesStatus(*this, state, false);
 }
 
+BENCHMARK_DEFINE_F(Window, OneCardChangedStatusGrouped)(benchmark::State& state)
+{
+    model->setGroupByProject(true);
+    oneCardChangesStatus(*this, state, true);
+}
+
 BENCHMARK_REGISTER_F(Window, Show)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_REGISTER_F(Window, ScrollOnePage)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_REGISTER_F(Window, OneCardChangedStatus)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_REGISTER_F(Window, OneCardChangedStatusModelsOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_REGISTER_F(Window, ShowGrouped)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_REGISTER_F(Window, OneCardChangedStatusGrouped)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -79,7 +79,8 @@ TEST_F(PlenkoAppTest, WithATrayClosingTheBoardWindowKeepsPlenkoRunning)
     EXPECT_FALSE(menu.actions().first()->isEnabled());
     test::menuItem(menu, u"Open Board Window"_s)->trigger();
     EXPECT_TRUE(board->isVisible());
-    EXPECT_EQ(plenko->menuBarExtra().makeCornerButton(nullptr)->menu(), &menu);
+    const std::unique_ptr<QToolButton> corner(plenko->menuBarExtra().makeCornerButton(nullptr));
+    EXPECT_EQ(corner->menu(), &menu);
     EXPECT_FALSE(qobject_cast<BoardWindow*>(board)->menuBar()->cornerWidget()) << "the tray holds the menu";
     test::menuItem(menu, u"Quit Plenko"_s)->trigger();
     EXPECT_EQ(quits, 1);
