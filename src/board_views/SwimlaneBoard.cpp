@@ -9,6 +9,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace plenko {
@@ -20,6 +21,9 @@ struct SwimlaneBoard::Lane {
     QHBoxLayout* header = nullptr;
     ProjectDot* dot = nullptr;
     QLabel* title = nullptr;
+    ProjectFilter filter;
+    // Until the row is built, an empty space of about a lane's height holds its place.
+    QWidget* placeholder = nullptr;
     ColumnRow* row = nullptr;
     std::optional<Project> project;
 };
@@ -54,6 +58,7 @@ SwimlaneBoard::SwimlaneBoard(BoardModel& model, BoardViewServices viewServices, 
     // setWidget turns the content's background on; the board's own shows through instead.
     content->setAutoFillBackground(false);
 
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &SwimlaneBoard::buildLanesInReach);
     for (auto signal : {&BoardModel::cardsChanged, &BoardModel::projectsChanged, &BoardModel::tagIDsByCardChanged,
              &BoardModel::filterChanged}) {
         connect(board, signal, this, &SwimlaneBoard::boardChanged);
@@ -110,12 +115,51 @@ SwimlaneBoard::Lane* SwimlaneBoard::makeLane(const Swimlane& swimlane)
     lane->header->addWidget(lane->title, 0, Qt::AlignVCenter);
     lane->header->addStretch(1);
     layout->addLayout(lane->header);
-    const ProjectFilter filter
-        = swimlane.project ? ProjectFilter::project(swimlane.project->id) : ProjectFilter::unassigned();
-    lane->row = new ColumnRow(*board, filter, false, services);
-    layout->addWidget(lane->row);
+    lane->filter = swimlane.project ? ProjectFilter::project(swimlane.project->id) : ProjectFilter::unassigned();
+    lane->placeholder = new QWidget;
+    lane->placeholder->setFixedHeight(unbuiltLaneHeight);
+    layout->addWidget(lane->placeholder);
     setHeader(*lane, swimlane);
     return lane;
+}
+
+void SwimlaneBoard::build(Lane& lane)
+{
+    lane.row = new ColumnRow(*board, lane.filter, false, services);
+    lane.widget->layout()->replaceWidget(lane.placeholder, lane.row);
+    delete lane.placeholder;
+    lane.placeholder = nullptr;
+}
+
+void SwimlaneBoard::buildLanesInReach()
+{
+    if (!board || !isVisible())
+        return;
+    // Down to one screen below the bottom of what is shown. The lanes' places are summed from their
+    // sizes rather than read from the layout, which may not have caught up with the last change yet.
+    const QVBoxLayout* outer = static_cast<QVBoxLayout*>(content->layout());
+    const int reach = verticalScrollBar()->value() + 2 * viewport()->height();
+    int y = outer->contentsMargins().top();
+    for (const QString& id : std::as_const(order)) {
+        Lane* lane = lanes.value(id);
+        if (y > reach)
+            break;
+        if (!lane->row)
+            build(*lane);
+        y += lane->widget->sizeHint().height() + lanesLayout->spacing();
+    }
+}
+
+void SwimlaneBoard::resizeEvent(QResizeEvent* event)
+{
+    QScrollArea::resizeEvent(event);
+    buildLanesInReach();
+}
+
+void SwimlaneBoard::showEvent(QShowEvent* event)
+{
+    QScrollArea::showEvent(event);
+    buildLanesInReach();
 }
 
 void SwimlaneBoard::setHeader(Lane& lane, const Swimlane& swimlane)
@@ -166,6 +210,7 @@ void SwimlaneBoard::update()
         order = ids;
     }
     nothing->setVisible(order.isEmpty());
+    buildLanesInReach();
 }
 
 } // namespace plenko

@@ -16,6 +16,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 
@@ -43,6 +44,8 @@ protected:
         view->resize(1180, 700);
         view->show();
         QCoreApplication::processEvents();
+        // Showing may activate the application, which reloads; a reload queued last ends after it.
+        reload();
         return *view;
     }
 
@@ -156,6 +159,38 @@ TEST_F(BoardViewTest, LanesAreTitledByProjectAndTheBoardWithoutLanesSaysSo)
     EXPECT_FALSE(board.mainWidget()->findChild<QLabel*>(u"noLanes"_s)) << "only the grouped board says it";
 }
 
+TEST_F(BoardViewTest, LanesAreBuiltAsTheyComeIntoReach)
+{
+    for (int i = 0; i < 30; ++i) {
+        const Project project = addProject(u"Project %1"_s.arg(i, 2, 10, QLatin1Char('0')));
+        const Card card = addCard(u"card %1"_s.arg(i));
+        test::await(database->setProject(project.id, card.id));
+    }
+    reload();
+    model->setGroupByProject(true);
+    BoardView& board = show();
+    auto* lanes = qobject_cast<SwimlaneBoard*>(board.mainWidget());
+    ASSERT_TRUE(lanes);
+    ASSERT_EQ(lanes->laneIDs().size(), 30);
+    const auto built = [&] {
+        int count = 0;
+        for (const QString& id : lanes->laneIDs())
+            count += lanes->row(id) ? 1 : 0;
+        return count;
+    };
+    const int first = built();
+    EXPECT_GT(first, 2);
+    EXPECT_LT(first, 30) << "the lanes far below wait";
+    EXPECT_TRUE(lanes->row(lanes->laneIDs().first()));
+    EXPECT_EQ(lanes->laneTitle(lanes->laneIDs().last()), u"Project 29"_s) << "every header is there";
+
+    lanes->verticalScrollBar()->setValue(lanes->verticalScrollBar()->maximum());
+    EXPECT_GT(built(), first);
+    for (int i = 0; i < 10 && built() < 30; ++i)
+        lanes->verticalScrollBar()->setValue(lanes->verticalScrollBar()->maximum());
+    EXPECT_EQ(built(), 30);
+}
+
 TEST_F(BoardViewTest, DroppedFilesAskWithTheFolderOrTheirNumber)
 {
     const auto drop = [](const QString& folder) {
@@ -218,8 +253,6 @@ TEST_F(BoardViewTest, TheSheetIsShownWhileTheBoardAsksAndClosingItTellsTheBoard)
 TEST_F(BoardViewTest, AnActivationDuringALoadStartsNone)
 {
     BoardView& board = show();
-    // Showing the window may have activated the application: a reload queued last ends after every other.
-    reload();
     QSignalSpy loading(model.get(), &BoardModel::isLoadingChanged);
     model->reload();
     ASSERT_TRUE(model->isLoading());
