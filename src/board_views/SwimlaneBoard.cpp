@@ -126,7 +126,8 @@ SwimlaneBoard::Lane* SwimlaneBoard::makeLane(const Swimlane& swimlane)
 void SwimlaneBoard::build(Lane& lane)
 {
     lane.row = new ColumnRow(*board, lane.filter, false, services);
-    lane.widget->layout()->replaceWidget(lane.placeholder, lane.row);
+    // The layout hands back the placeholder's item, which is ours to delete.
+    delete lane.widget->layout()->replaceWidget(lane.placeholder, lane.row);
     delete lane.placeholder;
     lane.placeholder = nullptr;
 }
