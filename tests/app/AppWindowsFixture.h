@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace plenko::test {
@@ -45,7 +46,13 @@ protected:
     std::shared_ptr<FakeOpenPanel> openPanel = std::make_shared<FakeOpenPanel>();
     std::shared_ptr<FakeConfirmations> confirmations = std::make_shared<FakeConfirmations>();
     int quits = 0;
-    DesktopApplication application {[this] { ++quits; }};
+    // Called as the application quits, once the delegate has let it.
+    std::function<void()> onQuit;
+    DesktopApplication application {[this] {
+        ++quits;
+        if (onQuit)
+            onQuit();
+    }};
     std::unique_ptr<AppModel> app;
     std::unique_ptr<AppearanceSetting> appearance;
 };
