@@ -1,6 +1,5 @@
 #include "app/widgets/PlenkoApp.h"
 #include "app/AppWindowsFixture.h"
-#include "app/PlenkoAppDelegate.h"
 #include "app/widgets/BoardWindow.h"
 #include "app/widgets/DiagnosticsView.h"
 #include "app/widgets/MenuBarExtra.h"
@@ -9,7 +8,6 @@
 #include "app/widgets/StartupGatedView.h"
 #include "support/DatabaseFixture.h"
 #include "support/FakeFinderIntegrationPlatform.h"
-#include "support/FakeSleepMonitor.h"
 #include "support/MenuReading.h"
 #include "support/OpenSessionFile.h"
 #include "time/TimerModel.h"
@@ -202,17 +200,13 @@ TEST_F(PlenkoAppTest, TheDiagnosticsWindowShowsThePlaceholderThenLoadsTheReportE
 }
 
 // Every way to quit asks the delegate, which ends a running session in the database before it lets go.
-class QuitPathTest : public PlenkoAppTest, public ::testing::WithParamInterface<const char*> {
-protected:
-    PlenkoAppDelegate delegate {std::make_shared<test::FakeSleepMonitor>()};
-};
+class QuitPathTest : public PlenkoAppTest, public ::testing::WithParamInterface<const char*> { };
 
 TEST_P(QuitPathTest, StopsTheRunningTimerInTheDatabaseBeforeTheApplicationEnds)
 {
     const std::string path = GetParam();
     const bool tray = path != "closing the board window without a tray";
     const auto verdict = path == "the gate" ? InstallLocation::Verdict::translocated : InstallLocation::Verdict::ok;
-    application.setDelegate(&delegate);
     configure();
     const auto plenko = windows(tray, verdict);
     BoardWindow& board = *qobject_cast<BoardWindow*>(plenko->openWindow(PlenkoApp::boardWindowID()));
@@ -239,7 +233,6 @@ TEST_P(QuitPathTest, StopsTheRunningTimerInTheDatabaseBeforeTheApplicationEnds)
     ASSERT_TRUE(QTest::qWaitFor([&] { return quits == 1; }, eventTimeout));
     ASSERT_TRUE(openAtQuit);
     EXPECT_EQ(*openAtQuit, std::nullopt);
-    application.setDelegate(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryQuit, QuitPathTest,

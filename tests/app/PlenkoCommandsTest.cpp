@@ -1,9 +1,8 @@
 #include "app/widgets/PlenkoCommands.h"
 
-#include "app/StartedAppFixture.h"
+#include "app/AppWindowsFixture.h"
 #include "support/DatabaseFixture.h"
 #include "support/MenuReading.h"
-#include "support/OpenSessionFile.h"
 #include "time/TimerModel.h"
 
 #include <QMainWindow>
@@ -20,11 +19,11 @@ using Command = PlenkoCommands::Command;
 
 constexpr int eventTimeout = 10000; // milliseconds
 
-class PlenkoCommandsTest : public test::StartedAppFixture {
+class PlenkoCommandsTest : public test::AppWindowsFixture {
 protected:
     void SetUp() override
     {
-        StartedAppFixture::SetUp();
+        AppWindowsFixture::SetUp();
         commands = std::make_unique<PlenkoCommands>(*app,
             WindowActions {[this] { opened.append(u"analytics"_s); }, [this] { opened.append(u"diagnostics"_s); },
                 [this] { opened.append(u"settings"_s); }, [this] { application.terminate(); }});
@@ -35,7 +34,7 @@ protected:
     void TearDown() override
     {
         commands.reset();
-        StartedAppFixture::TearDown();
+        AppWindowsFixture::TearDown();
     }
 
     QMenu& menu(const QString& name) const
@@ -123,8 +122,8 @@ TEST_F(PlenkoCommandsTest, TheEnabledItemsFollowStartUpTheSelectionTheSortAndThe
         u"Analytics"_s, u"Diagnostics"_s, u"Sort Columns by Priority"_s};
     EXPECT_EQ(enabledItems(), ready) << "ready, nothing selected";
 
-    const Card first = addCard(u"Thesis"_s);
-    addCard(u"Taxes"_s);
+    const Card first = addCard(*app, u"Thesis"_s);
+    addCard(*app, u"Taxes"_s);
     const QStringList selected {u"Add Folder…"_s, u"Open in File Manager"_s, u"Settings…"_s, u"Quit Plenko"_s,
         u"Refresh"_s, u"Projects && Tags…"_s, u"Analytics"_s, u"Diagnostics"_s, u"Move to Top"_s, u"Move Up"_s,
         u"Move Down"_s, u"Move to Bottom"_s, u"Status >"_s, u"Sort Columns by Priority"_s,
@@ -155,7 +154,7 @@ TEST_F(PlenkoCommandsTest, TheEnabledItemsFollowStartUpTheSelectionTheSortAndThe
 
     // A retry takes the models away: back to the state before start-up.
     board().setSelectedCardID(first.id);
-    fakes.info->values.clear();
+    fakes.environment->values.clear();
     test::await(app->retry());
     EXPECT_EQ(enabledItems(), always);
     EXPECT_FALSE(menu(u"statusMenu"_s).isEnabled());
@@ -178,8 +177,8 @@ TEST_F(PlenkoCommandsTest, TheWindowItemsOpenTheirWindowsAlsoBeforeStartUp)
 TEST_F(PlenkoCommandsTest, TheBoardItemsActOnTheSelectedCard)
 {
     start();
-    const Card thesis = addCard(u"Thesis"_s);
-    const Card taxes = addCard(u"Taxes"_s);
+    const Card thesis = addCard(*app, u"Thesis"_s);
+    const Card taxes = addCard(*app, u"Taxes"_s);
     board().setSelectedCardID(taxes.id);
 
     action(Command::moveUp).trigger();
@@ -249,7 +248,7 @@ struct KeyPress {
 TEST_F(PlenkoCommandsTest, TheShiftedShortcutsFireForTheKeyEventsOfEachLayout)
 {
     start();
-    const Card card = addCard(u"Thesis"_s);
+    const Card card = addCard(*app, u"Thesis"_s);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     const auto ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
@@ -278,7 +277,7 @@ TEST_F(PlenkoCommandsTest, TheShiftedShortcutsFireForTheKeyEventsOfEachLayout)
 TEST_F(PlenkoCommandsTest, ADisabledItemsShortcutDoesNothing)
 {
     start();
-    const Card card = addCard(u"Thesis"_s);
+    const Card card = addCard(*app, u"Thesis"_s);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 
@@ -311,7 +310,7 @@ TEST_F(PlenkoCommandsTest, EveryWindowsMenuBarSharesTheActionsAndTheirShortcuts)
     EXPECT_EQ(items(*otherFile), items(menu(u"fileMenu"_s)));
 
     start();
-    addCard(u"Thesis"_s);
+    addCard(*app, u"Thesis"_s);
     board().setSelectedCardID(board().cards().first().id);
     EXPECT_TRUE(other.menuBar()->findChild<QMenu*>(u"statusMenu"_s)->isEnabled());
     EXPECT_TRUE(menu(u"statusMenu"_s).isEnabled());
@@ -321,25 +320,6 @@ TEST_F(PlenkoCommandsTest, EveryWindowsMenuBarSharesTheActionsAndTheirShortcuts)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
     QTest::keyClick(&other, Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(opened, QStringList {u"diagnostics"_s});
-    QTest::keyClick(&other, Qt::Key_Q, Qt::ControlModifier);
-    EXPECT_EQ(quits, 1);
-}
-
-TEST_F(PlenkoCommandsTest, QuittingStopsTheRunningTimerInTheDatabaseFirst)
-{
-    start();
-    const Card card = addCard(u"Thesis"_s);
-    test::await(app->timer()->start(card));
-    ASSERT_TRUE(test::openSessionIn(databasePath()));
-
-    std::optional<std::optional<TimeSession>> openAtQuit;
-    onQuit = [&] { openAtQuit = test::openSessionIn(databasePath()); };
-    action(Command::quit).trigger();
-    EXPECT_TRUE(application.isAwaitingTerminationReply()) << "the delegate holds the quit while it stops";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return quits == 1; }, eventTimeout));
-    ASSERT_TRUE(openAtQuit);
-    EXPECT_EQ(*openAtQuit, std::nullopt) << "the session ended before the application was let go";
-    EXPECT_FALSE(app->timer()->isRunning());
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "app/widgets/SettingsView.h"
 
-#include "app/StartedAppFixture.h"
+#include "app/AppWindowsFixture.h"
 #include "app/widgets/AppearanceSection.h"
 #include "app/widgets/ExtensionStatusRow.h"
 #include "app/widgets/FinderSection.h"
@@ -54,18 +54,18 @@ private:
     std::shared_ptr<PreferenceSuite> inner;
 };
 
-class SettingsViewTest : public test::StartedAppFixture {
+class SettingsViewTest : public test::AppWindowsFixture {
 protected:
     void SetUp() override
     {
         defaults = suite;
-        StartedAppFixture::SetUp();
+        AppWindowsFixture::SetUp();
     }
 
     void TearDown() override
     {
         view.reset();
-        StartedAppFixture::TearDown();
+        AppWindowsFixture::TearDown();
     }
 
     SettingsView& makeView()
@@ -124,7 +124,7 @@ TEST_F(SettingsViewTest, BeforeStartUpThePlaceholderStandsInForTheFileManagerSec
     EXPECT_EQ(settings.minimumHeight(), settings.maximumHeight());
 
     // A failed retry empties it again.
-    fakes.info->values.clear();
+    fakes.environment->values.clear();
     test::await(app->retry());
     EXPECT_FALSE(settings.finderSection());
     EXPECT_TRUE(settings.placeholder());
@@ -175,7 +175,7 @@ TEST_F(SettingsViewTest, ChoosingAThemeAppliesItAtOnce)
 TEST_F(SettingsViewTest, TheTagSwitchShowsTheMirrorAndWaitsForItsPassAlsoWhenTheWindowGoes)
 {
     start();
-    const Card card = addCard(u"Thesis"_s);
+    const Card card = addCard(*app, u"Thesis"_s);
     FinderSection& section = *makeView().finderSection();
     QCheckBox& tags = *section.tagSwitch()->checkBox();
     EXPECT_EQ(tags.text(), u"Show card status as a folder tag"_s);
@@ -210,7 +210,7 @@ TEST_F(SettingsViewTest, TheTagSwitchShowsTheMirrorAndWaitsForItsPassAlsoWhenThe
 TEST_F(SettingsViewTest, AFailedTagShowsTheMirrorsErrorSelectable)
 {
     start();
-    const Card card = addCard(u"Thesis"_s);
+    const Card card = addCard(*app, u"Thesis"_s);
     attributes->failWrites(card.displayPath, ExtendedAttributeError::Kind::permissionDenied);
     FinderSection& section = *makeView().finderSection();
     EXPECT_TRUE(section.errorRow()->isHidden());
