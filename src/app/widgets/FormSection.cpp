@@ -14,7 +14,8 @@ namespace plenko {
 
 namespace {
 
-// The box the rows sit in: the palette's base colour with a hairline edge, rounded.
+// The box the rows sit in, lighter than the window in either appearance, so that the controls' own
+// fields stand out of it; with a hairline edge, rounded.
 class FormBox final : public QWidget {
 public:
     using QWidget::QWidget;
@@ -26,7 +27,8 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         QPainterPath shape;
         shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-        painter.fillPath(shape, palette().color(QPalette::Base));
+        const bool dark = appearanceOf(*this) == Appearance::dark;
+        painter.fillPath(shape, palette().color(dark ? QPalette::AlternateBase : QPalette::Base));
         painter.setPen(QPen(platformColor(PlatformColor::separator, *this), 1));
         painter.drawPath(shape);
     }
