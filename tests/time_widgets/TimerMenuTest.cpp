@@ -2,6 +2,7 @@
 #include "time/widgets/TimerMenuLabel.h"
 
 #include "support/BoardFixture.h"
+#include "support/MenuReading.h"
 #include "support/Printers.h"
 
 #include <QMenu>
@@ -13,14 +14,6 @@
 
 namespace plenko {
 namespace {
-
-QStringList menuTexts(const QMenu& menu)
-{
-    QStringList shown;
-    for (QAction* action : menu.actions())
-        shown.append(action->isSeparator() ? QStringLiteral("-") : action->text());
-    return shown;
-}
 
 QAction* entryNamed(const QMenu& menu, const QString& objectName)
 {
@@ -134,7 +127,7 @@ protected:
     {
         menu.clear();
         content->fill(menu);
-        return menuTexts(menu);
+        return test::menuTexts(menu);
     }
     void advance(qint64 seconds)
     {
