@@ -7,7 +7,9 @@
 #include "support/Printers.h"
 
 #include <QApplication>
+#include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QSystemTrayIcon>
 #include <QWidget>
 
@@ -52,7 +54,13 @@ TEST_F(TimerTrayTest, TheTrayIconAndTooltipFollowTheTimer)
 
 TEST_F(TimerTrayTest, TheMenuBarButtonShowsTheClockAndNameAndOpensTheMenu)
 {
-    TimerLabelButton button(label, menu);
+    QMainWindow window;
+    auto* bar = window.menuBar();
+    bar->addMenu(QStringLiteral("File"));
+    auto& button = *new TimerLabelButton(label, menu, bar);
+    bar->setCornerWidget(&button);
+    window.resize(600, 200);
+    window.show();
     EXPECT_EQ(button.shownText(), QString());
     const int idleWidth = button.sizeHint().width();
 
@@ -61,6 +69,8 @@ TEST_F(TimerTrayTest, TheMenuBarButtonShowsTheClockAndNameAndOpensTheMenu)
     EXPECT_EQ(button.shownText(), QStringLiteral("0:07 Fix & ship"));
     const int runningWidth = button.sizeHint().width();
     EXPECT_GT(runningWidth, idleWidth);
+    EXPECT_EQ(button.width(), runningWidth) << "the menu bar makes room for the clock and the name";
+    EXPECT_LE(button.geometry().right(), bar->width());
     advance(1);
     EXPECT_EQ(button.sizeHint().width(), runningWidth) << "digits of equal width keep the button still";
     EXPECT_EQ(button.menu(), &menu);

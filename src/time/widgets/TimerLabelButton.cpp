@@ -7,6 +7,7 @@
 
 #include <QFontMetricsF>
 #include <QMenu>
+#include <QMenuBar>
 #include <QStyleOptionToolButton>
 #include <QStylePainter>
 
@@ -94,7 +95,19 @@ void TimerLabelButton::refresh()
 {
     const QString text = shownText();
     setAccessibleName(text.isEmpty() ? u"Plenko"_s : text);
-    updateGeometry();
+    const QSize wanted = sizeHint();
+    if (wanted != laidOutSize) {
+        laidOutSize = wanted;
+        updateGeometry();
+        // A menu bar lays its corner widgets out only when one is set or the bar changes, not when one asks
+        // for another size: setting it again makes room for the clock and the name.
+        if (auto* bar = qobject_cast<QMenuBar*>(parentWidget())) {
+            for (const Qt::Corner corner : {Qt::TopRightCorner, Qt::TopLeftCorner}) {
+                if (bar->cornerWidget(corner) == this)
+                    bar->setCornerWidget(this, corner);
+            }
+        }
+    }
     update();
 }
 

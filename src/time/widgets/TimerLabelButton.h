@@ -31,6 +31,7 @@ private:
     void refresh();
 
     TimerMenuLabel& label;
+    QSize laidOutSize;
 };
 
 } // namespace plenko
