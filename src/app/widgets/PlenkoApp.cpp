@@ -10,6 +10,7 @@
 #include "app/widgets/SettingsView.h"
 #include "app/widgets/StartupGatedView.h"
 #include "platform/desktop/DesktopApplication.h"
+#include "time/widgets/AnalyticsView.h"
 
 #include <QAction>
 #include <QMenuBar>
@@ -23,10 +24,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Slot of the analytics window's view (AnalyticsView) over its model.
-QWidget* analyticsView(QObject&)
+QWidget* analyticsView(QObject& model)
 {
-    return new QWidget;
+    return new AnalyticsView(static_cast<AnalyticsModel&>(model));
 }
 
 // A window of its own with the menu bar, so that the commands work while the board window is hidden.
