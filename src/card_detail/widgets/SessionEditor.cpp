@@ -1,0 +1,140 @@
+#include "card_detail/widgets/SessionEditor.h"
+
+#include "board_views/ColouredLabel.h"
+#include "board_views/PlatformColors.h"
+#include "board_views/SymbolView.h"
+#include "card_detail/widgets/StandIns.h"
+#include "time/DurationText.h"
+
+#include <QDateTimeEdit>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace plenko {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QDateTimeEdit* timeEdit(const QString& name, const QDateTime& value, QWidget* parent)
+{
+    auto* edit = new QDateTimeEdit(parent);
+    edit->setObjectName(name);
+    edit->setCalendarPopup(true);
+    edit->setTimeSpec(Qt::LocalTime);
+    edit->setDisplayFormat(
+        QLocale().dateFormat(QLocale::ShortFormat) + u' ' + QLocale().timeFormat(QLocale::ShortFormat));
+    edit->setDateTime(value.toLocalTime());
+    return edit;
+}
+
+} // namespace
+
+SessionEditor::SessionEditor(const QString& title, const QDateTime& start, const QDateTime& end, Save saveAction,
+    Cancel cancelAction, QWidget* parent)
+    : SheetDialog(std::move(cancelAction), parent)
+    , save(std::move(saveAction))
+{
+    setObjectName(u"sessionEditor"_s);
+    setWindowTitle(title);
+    setFixedWidth(400);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(18, 18, 18, 18);
+    column->setSpacing(14);
+    auto* heading = new QLabel(title, this);
+    heading->setObjectName(u"sheetTitle"_s);
+    heading->setTextFormat(Qt::PlainText);
+    heading->setFont(standin::textStyleFont(standin::TextStyle::headline));
+    column->addWidget(heading);
+
+    auto* times = new QFormLayout;
+    times->setContentsMargins(0, 0, 0, 0);
+    startEdit = timeEdit(u"started"_s, start, this);
+    endEdit = timeEdit(u"ended"_s, end, this);
+    times->addRow(tr("Started"), startEdit);
+    times->addRow(tr("Ended"), endEdit);
+    column->addLayout(times);
+
+    auto* footer = new QHBoxLayout;
+    footer->setContentsMargins(0, 0, 0, 0);
+    status = new QStackedWidget(this);
+    duration = new ColouredLabel(PlatformColor::secondaryText, QString(), status);
+    duration->setObjectName(u"duration"_s);
+    auto* warning = new QWidget(status);
+    warning->setObjectName(u"orderWarning"_s);
+    auto* warningRow = new QHBoxLayout(warning);
+    warningRow->setContentsMargins(0, 0, 0, 0);
+    warningRow->setSpacing(4);
+    warningRow->addWidget(new SymbolView(u"exclamationmark.triangle"_s, PlatformColor::orange, 13, warning));
+    auto* warningText = new ColouredLabel(PlatformColor::orange, tr("A session has to end after it starts."), warning);
+    warningText->setObjectName(u"orderWarningText"_s);
+    warningText->setFont(standin::textStyleFont(standin::TextStyle::callout));
+    warningRow->addWidget(warningText);
+    warningRow->addStretch(1);
+    status->addWidget(duration);
+    status->addWidget(warning);
+    footer->addWidget(status, 1);
+    auto* cancelButton = new QPushButton(tr("Cancel"), this);
+    cancelButton->setObjectName(u"cancel"_s);
+    cancelButton->setAutoDefault(false);
+    saveButton = new QPushButton(tr("Save"), this);
+    saveButton->setObjectName(u"save"_s);
+    saveButton->setDefault(true);
+    footer->addWidget(cancelButton);
+    footer->addWidget(saveButton);
+    column->addLayout(footer);
+
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(saveButton, &QPushButton::clicked, this, &SessionEditor::saveTimes);
+    connect(startEdit, &QDateTimeEdit::dateTimeChanged, this, &SessionEditor::updateState);
+    connect(endEdit, &QDateTimeEdit::dateTimeChanged, this, &SessionEditor::updateState);
+    updateState();
+}
+
+QDateTime SessionEditor::start() const
+{
+    return startEdit->dateTime();
+}
+
+QDateTime SessionEditor::end() const
+{
+    return endEdit->dateTime();
+}
+
+void SessionEditor::setStart(const QDateTime& start)
+{
+    startEdit->setDateTime(start.toLocalTime());
+}
+
+void SessionEditor::setEnd(const QDateTime& end)
+{
+    endEdit->setDateTime(end.toLocalTime());
+}
+
+void SessionEditor::updateState()
+{
+    const bool ordered = endsAfterStart();
+    if (ordered)
+        duration->setText(formatDuration(double(start().msecsTo(end())) / 1000.0));
+    status->setCurrentIndex(ordered ? 0 : 1);
+    saveButton->setEnabled(ordered && !saving);
+}
+
+void SessionEditor::saveTimes()
+{
+    if (saving || !endsAfterStart())
+        return;
+    // Off from the first press until the presenter closes the sheet.
+    saving = true;
+    updateState();
+    if (save)
+        save(start(), end());
+}
+
+} // namespace plenko

@@ -1,0 +1,133 @@
+#include "card_detail/widgets/TagChipButton.h"
+
+#include "board_views/PlatformColors.h"
+#include "board_views/Symbols.h"
+#include "card_detail/widgets/StandIns.h"
+#include "storage/ProjectPalette.h"
+
+#include <QAbstractButton>
+#include <QContextMenuEvent>
+#include <QFontMetricsF>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace plenko {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int horizontalPadding = 6;
+constexpr int verticalPadding = 2;
+constexpr int spacing = 4;
+constexpr qreal swatchSize = 6;
+constexpr int removeSize = 8;
+
+// The chip's "xmark": a small bold cross in the secondary colour.
+class RemoveMark final : public QAbstractButton {
+public:
+    explicit RemoveMark(QWidget* parent)
+        : QAbstractButton(parent)
+    {
+        setObjectName(u"removeTag"_s);
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::TabFocus);
+        setFixedSize(removeSize + 4, removeSize + 4);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QColor colour = platformColor(PlatformColor::secondaryText, *this);
+        if (isDown())
+            colour = palette().color(QPalette::WindowText);
+        Symbols::paint(painter, QRectF(2, 2, removeSize, removeSize), u"xmark"_s, colour);
+    }
+};
+
+QFont chipFont()
+{
+    return standin::textStyleFont(standin::TextStyle::caption);
+}
+
+} // namespace
+
+TagChipButton::TagChipButton(Tag tag, QWidget* parent)
+    : QWidget(parent)
+    , shown(std::move(tag))
+{
+    setObjectName(u"tagChip"_s);
+    setFont(chipFont());
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setToolTip(standin::plainToolTip(shown.name));
+    auto* mark = new RemoveMark(this);
+    mark->setToolTip(standin::plainToolTip(tr("Remove from Card")));
+    remove = mark;
+    connect(mark, &QAbstractButton::clicked, this, &TagChipButton::removeRequested);
+}
+
+QSize TagChipButton::sizeHint() const
+{
+    const QFontMetricsF metrics(font());
+    const qreal width = horizontalPadding + swatchSize + spacing + metrics.horizontalAdvance(shown.name) + spacing
+        + remove->width() + horizontalPadding - 2;
+    const qreal height = std::max<qreal>(metrics.height(), remove->height()) + 2 * verticalPadding;
+    return QSize(int(std::ceil(width)), int(std::ceil(height)));
+}
+
+void TagChipButton::resizeEvent(QResizeEvent*)
+{
+    remove->move(width() - horizontalPadding + 2 - remove->width(), (height() - remove->height()) / 2);
+}
+
+void TagChipButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath capsule;
+    capsule.addRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+    painter.fillPath(capsule, standin::quaternaryFill(palette()));
+
+    const qreal middle = height() / 2.0;
+    standin::paintSwatch(painter, QRectF(horizontalPadding, middle - swatchSize / 2, swatchSize, swatchSize),
+        shown.color, swatchSize, palette());
+    const qreal left = horizontalPadding + swatchSize + spacing;
+    const QRectF nameRect(left, 0, std::max<qreal>(0, remove->x() - spacing + 2 - left), height());
+    painter.setFont(font());
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+        QFontMetricsF(font()).elidedText(shown.name, Qt::ElideRight, nameRect.width()));
+}
+
+void TagChipButton::fillMenu(QMenu& menu)
+{
+    QMenu* colours = menu.addMenu(tr("Colour"));
+    colours->setObjectName(u"tagColourMenu"_s);
+    for (const ProjectPalette::Slot& slot : ProjectPalette::slots()) {
+        QAction* choice = colours->addAction(standin::escapedMnemonics(slot.name));
+        choice->setData(slot.light);
+        // Marked only when the stored text is the slot's exactly, letter case included.
+        Symbols::apply(*choice, shown.color == slot.light ? u"largecircle.fill.circle"_s : u"circle.fill"_s);
+        const QString color = slot.light;
+        connect(choice, &QAction::triggered, this, [this, color] { Q_EMIT colourRequested(color); });
+    }
+    QAction* removal = menu.addAction(tr("Remove from Card"));
+    removal->setObjectName(u"removeFromCard"_s);
+    connect(removal, &QAction::triggered, this, &TagChipButton::removeRequested);
+}
+
+void TagChipButton::contextMenuEvent(QContextMenuEvent* event)
+{
+    // Not modal, so that nothing runs underneath it in a loop of its own.
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    fillMenu(*menu);
+    menu->popup(event->globalPos());
+}
+
+} // namespace plenko
