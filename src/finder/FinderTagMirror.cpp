@@ -1,7 +1,9 @@
 #include "finder/FinderTagMirror.h"
 
-#include "app/ObservedField.h"
-#include "app/Turn.h"
+#include "core/Error.h"
+#include "core/ObservedField.h"
+#include "core/Turn.h"
+#include "finder/FinderLog.h"
 #include "finder/FinderTagError.h"
 #include "platform/ExtendedAttributes.h"
 #include "platform/FinderTagList.h"
@@ -20,8 +22,6 @@
 namespace plenko {
 
 namespace {
-
-const QByteArray tagAttribute = finderTagAttributeName;
 
 // The path the attribute calls take, when the URL names one they can be given.
 std::optional<QString> filesystemPath(const QUrl& url)
@@ -58,8 +58,8 @@ FinderTagMirror::FinderTagMirror(PlenkoServices services, QObject* parent)
 FinderTagMirror::FinderTagMirror(PlenkoServices services, const PreferenceSuiteProvider& preferences,
     std::shared_ptr<ExtendedAttributes> attributes, FilePlatform files, QObject* parent)
     : QObject(parent)
-    , bundle(std::move(services))
-    , suite(PlenkoSettings::open(preferences, bundle.container.identifier))
+    , plenkoServices(std::move(services))
+    , suite(PlenkoSettings::open(preferences, plenkoServices.container.identifier))
     , attributeLayer(std::move(attributes))
     , filePlatform(std::move(files))
 {
@@ -85,7 +85,7 @@ void FinderTagMirror::publishBadgeSetting()
     if (suite)
         suite->defaults->setValue(PlenkoSettings::showBadgesInFinderKey(), badges);
     // Posted without a suite too: the extension reloads on it either way.
-    bundle.notifier.post();
+    plenkoServices.notifier.post();
 }
 
 void FinderTagMirror::assignEnabled(bool value)
@@ -134,7 +134,7 @@ QCoro::Task<> FinderTagMirror::removeStatusTag(QString cardID, std::optional<QSt
 
     std::optional<QString> tag = std::move(recorded);
     try {
-        const std::optional<Card> row = co_await bundle.database->fetchCard(cardID);
+        const std::optional<Card> row = co_await plenkoServices.database->fetchCard(cardID);
         if (row)
             tag = row->finderTag;
     } catch (...) {
@@ -157,7 +157,7 @@ QCoro::Task<bool> FinderTagMirror::runPass(QList<Card> cards, QHash<QString, Car
         co_return false;
     const bool mirroring = enabled;
     QPointer<FinderTagMirror> self(this);
-    const std::shared_ptr<Database> database = bundle.database;
+    const std::shared_ptr<Database> database = plenkoServices.database;
     const std::shared_ptr<ExtendedAttributes> layer = attributeLayer;
     const FilePlatform platform = filePlatform;
 
@@ -201,6 +201,9 @@ QCoro::Task<bool> FinderTagMirror::runPass(QList<Card> cards, QHash<QString, Car
             const SecurityScopedBookmark::ScopedAccess access(platform, location);
             applyTag(*layer, wanted, recorded, location);
         } catch (...) {
+            qCWarning(finderLog).noquote()
+                << QStringLiteral("Could not tag %1: %2")
+                       .arg(location.toLocalFile(), describeForLog(std::current_exception()));
             lines.append(card.displayName + QStringLiteral(": ") + describe(std::current_exception()));
             continue;
         }
@@ -209,6 +212,9 @@ QCoro::Task<bool> FinderTagMirror::runPass(QList<Card> cards, QHash<QString, Car
             co_await database->setFinderTag(wanted, card.id);
             changed = true;
         } catch (...) {
+            qCWarning(finderLog).noquote()
+                << QStringLiteral("Could not record the tag of %1: %2")
+                       .arg(location.toLocalFile(), describeForLog(std::current_exception()));
             lines.append(card.displayName + QStringLiteral(": ") + describe(std::current_exception()));
         }
         if (!self)
@@ -246,24 +252,34 @@ bool FinderTagMirror::applyTag(ExtendedAttributes& attributes, const std::option
     if (!path)
         throw FinderTagError::pathUnrepresentable(folder);
 
-    const QStringList entries = readTags(attributes, *path);
-    QStringList names;
-    names.reserve(entries.size());
-    for (const QString& entry : entries)
-        names.append(finderTagName(entry));
-    const QStringList merged = mergedTags(names, replacing, tag);
-    // Order and duplicates are no change worth a write.
-    if (QSet<QString>(merged.begin(), merged.end()) == QSet<QString>(names.begin(), names.end()))
-        return false;
-    writeTags(attributes, merged, entries, folder);
-    return true;
+    struct Change {
+        const TagAttributeFormat* format;
+        QStringList merged;
+        QStringList entries;
+    };
+    QList<Change> changes;
+    for (const TagAttributeFormat* format : {&TagAttributeFormat::finder(), &TagAttributeFormat::xdg()}) {
+        QStringList entries = readTags(attributes, *path, *format);
+        QStringList names;
+        names.reserve(entries.size());
+        for (const QString& entry : entries)
+            names.append(format->entryName(entry));
+        QStringList merged = mergedTags(names, replacing, tag);
+        // Order and duplicates are no change worth a write.
+        if (QSet<QString>(merged.begin(), merged.end()) != QSet<QString>(names.begin(), names.end()))
+            changes.append(Change {format, std::move(merged), std::move(entries)});
+    }
+    for (const Change& change : changes)
+        writeTags(attributes, change.merged, change.entries, folder, *change.format);
+    return !changes.isEmpty();
 }
 
-QStringList FinderTagMirror::readTags(const ExtendedAttributes& attributes, const QString& path)
+QStringList FinderTagMirror::readTags(
+    const ExtendedAttributes& attributes, const QString& path, const TagAttributeFormat& format)
 {
     QByteArray bytes;
     try {
-        bytes = attributes.read(path, tagAttribute);
+        bytes = attributes.read(path, format.name);
     } catch (const ExtendedAttributeError& failure) {
         switch (failure.kind) {
         case ExtendedAttributeError::Kind::noSuchAttribute:
@@ -275,7 +291,7 @@ QStringList FinderTagMirror::readTags(const ExtendedAttributes& attributes, cons
         }
     }
     try {
-        return decodeFinderTagList(bytes);
+        return format.decode(bytes);
     } catch (const FinderTagListError&) {
         // Never guess at what the user's tags were: the folder is left as it is.
         throw FinderTagError::tagsUnreadable();
@@ -294,13 +310,13 @@ QStringList FinderTagMirror::mergedTags(
     return names;
 }
 
-void FinderTagMirror::writeTags(
-    ExtendedAttributes& attributes, const QStringList& merged, const QStringList& entries, const QUrl& folder)
+void FinderTagMirror::writeTags(ExtendedAttributes& attributes, const QStringList& merged, const QStringList& entries,
+    const QUrl& folder, const TagAttributeFormat& format)
 {
     // Each name takes back an entry it had, so that a user's colour suffix survives.
     QHash<QString, QStringList> entriesByName;
     for (const QString& entry : entries)
-        entriesByName[finderTagName(entry)].append(entry);
+        entriesByName[format.entryName(entry)].append(entry);
     QStringList written;
     written.reserve(merged.size());
     for (const QString& name : merged) {
@@ -311,12 +327,12 @@ void FinderTagMirror::writeTags(
             written.append(name);
     }
 
-    const QByteArray bytes = encodeFinderTagList(written);
+    const QByteArray bytes = format.encode(written);
     const std::optional<QString> path = filesystemPath(folder);
     if (!path)
         throw FinderTagError::pathUnrepresentable(folder);
     try {
-        attributes.write(*path, tagAttribute, bytes);
+        attributes.write(*path, format.name, bytes);
     } catch (const ExtendedAttributeError& failure) {
         throw FinderTagError::writeFailed(failure.errorNumber);
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/Error.h"
+#include "core/Error.h"
 
 namespace plenko {
 
@@ -16,8 +16,11 @@ public:
 
     // The system's own text for an errno value.
     static PlatformError fromErrno(int code);
+    // The same, after the path it happened on: "<path>: <text>".
+    static PlatformError fromErrno(int code, const QString& path);
 
     QString description() const override { return message; }
+    QString technicalDetail() const override;
 
     int code;
     QString message;

@@ -21,6 +21,23 @@ namespace plenko {
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+QCoro::Task<> reloadBoard(QPointer<BoardModel> board)
+{
+    if (board)
+        co_await board->reload();
+}
+
+// What the detail's load may ask of the board, each answering nothing once the board has gone.
+BoardRefresh refreshOf(QPointer<BoardModel> board)
+{
+    return BoardRefresh {[board](const Card& card) { return board && board->resolution(card).has_value(); },
+        [board] { return reloadBoard(board); }};
+}
+
+} // namespace
+
 CardDetailView::CardDetailView(
     BoardModel& boardModel, std::unique_ptr<CardDetailModel> detail, const Card& card, QWidget* parent)
     : QScrollArea(parent)
@@ -110,7 +127,7 @@ void CardDetailView::setCard(const Card& card)
 void CardDetailView::loadDetail()
 {
     // A load overtaken by the next card's leaves the model to that one.
-    loadCardDetail(detailModel.get(), board, shown);
+    loadCardDetail(detailModel.get(), refreshOf(board), shown);
 }
 
 void CardDetailView::editGoal()
