@@ -209,7 +209,7 @@ TEST(SessionTexts, TheStartFollowsTheLocalesOrderAndClock)
         {"en_GB", u"10 Mar 2026, 16:45"_s},
     };
     for (const Case& c : cases) {
-        const QString text = sessionStartText(start, QTimeZone::utc(), QLocale(QString::fromLatin1(c.locale)));
+        const QString text = SessionStartFormat(QTimeZone::utc(), QLocale(QString::fromLatin1(c.locale))).format(start);
         // The space before AM and PM differs between data versions.
         QString loose = text;
         loose.replace(QChar(0x202F), u' ');

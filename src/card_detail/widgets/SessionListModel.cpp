@@ -11,6 +11,8 @@ SessionListModel::SessionListModel(CardDetailModel& detailModel, std::function<Q
 {
 }
 
+SessionListModel::~SessionListModel() = default;
+
 QVariant SessionListModel::data(const QModelIndex& index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
@@ -19,8 +21,12 @@ QVariant SessionListModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
-    case startTextRole:
-        return sessionStartText(session.startedAt.toDateTime(), zone());
+    case startTextRole: {
+        const QTimeZone now = zone();
+        if (!startFormat || startFormat->timeZone() != now)
+            startFormat = std::make_unique<SessionStartFormat>(now);
+        return startFormat->format(session.startedAt.toDateTime());
+    }
     case isRunningRole:
         return session.isRunning();
     case durationTextRole:

@@ -6,8 +6,11 @@
 #include <QTimeZone>
 
 #include <functional>
+#include <memory>
 
 namespace plenko {
+
+class SessionStartFormat;
 
 // The detail's sessions, newest start first, kept by session id.
 class SessionListModel final : public DetailListModel<TimeSession> {
@@ -22,6 +25,8 @@ public:
 
     SessionListModel(CardDetailModel& detail, std::function<QTimeZone()> zone, QObject* parent = nullptr);
 
+    ~SessionListModel() override;
+
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
 protected:
@@ -29,6 +34,8 @@ protected:
 
 private:
     const std::function<QTimeZone()> zone;
+    // Made again when the zone has changed.
+    mutable std::unique_ptr<SessionStartFormat> startFormat;
 };
 
 } // namespace plenko

@@ -1,9 +1,8 @@
 #include "card_detail/widgets/SessionTexts.h"
 
+#include "platform/LocalizedDateFormat.h"
 #include "storage/TimeSession.h"
 #include "time/DurationText.h"
-
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -11,26 +10,17 @@ namespace plenko {
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// The locale's long date form without its weekday and with the month abbreviated: Qt offers no
-// medium form, and this keeps the locale's own order and punctuation.
-QString abbreviatedDateFormat(const QLocale& locale)
+SessionStartFormat::SessionStartFormat(const QTimeZone& timeZone, const QLocale& locale)
+    : zone(timeZone)
+    , formatter(std::make_unique<LocalizedDateFormat>(locale, u"yMMMdjmm"_s, timeZone))
 {
-    QString format = locale.dateFormat(QLocale::LongFormat);
-    static const QRegularExpression weekday(u"d{4}[,.،]?\\s*|\\s*,?\\s*d{4}"_s);
-    format.remove(weekday);
-    format.replace(u"MMMM"_s, u"MMM"_s);
-    return format.trimmed();
 }
 
-} // namespace
+SessionStartFormat::~SessionStartFormat() = default;
 
-QString sessionStartText(const QDateTime& start, const QTimeZone& zone, const QLocale& locale)
+QString SessionStartFormat::format(const QDateTime& start) const
 {
-    const QDateTime local = start.toTimeZone(zone);
-    return locale.toString(local.date(), abbreviatedDateFormat(locale)) + u", "_s
-        + locale.toString(local.time(), QLocale::ShortFormat);
+    return formatter->format(start);
 }
 
 QString sessionDurationText(const TimeSession& session)
