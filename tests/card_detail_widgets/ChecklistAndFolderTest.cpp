@@ -8,6 +8,8 @@
 #include "card_detail/widgets/FolderBrowserSection.h"
 #include "card_detail/widgets/FolderEntryDelegate.h"
 #include "card_detail/widgets/FolderEntryListModel.h"
+#include "card_detail/widgets/SessionListModel.h"
+#include "card_detail/widgets/SessionsSection.h"
 #include "card_detail/widgets/StackListView.h"
 
 #include <QAbstractItemModelTester>
@@ -234,6 +236,22 @@ TEST_F(ChecklistAndFolderTest, AFolderThatCannotBeReadSaysSo)
     EXPECT_FALSE(folder().findChild<QLabel*>(u"folderUnreadable"_s)->isHidden());
     EXPECT_TRUE(folder().findChild<QLabel*>(u"folderEmpty"_s)->isHidden());
     EXPECT_TRUE(folder().listView().isHidden());
+}
+
+TEST_F(ChecklistAndFolderTest, SectionsBuiltOverALoadedDetailShowItsListsAtOnce)
+{
+    addItem(card, u"a.txt"_s, 0);
+    addSession(card, 100, 200);
+    openView(card);
+    // As a window does that builds its views over a detail it has already loaded.
+    ChecklistSection checklistAgain(view->detail());
+    FolderBrowserSection folderAgain(view->detail());
+    EXPECT_EQ(checklistAgain.listModel().rows(), view->detail().items());
+    EXPECT_EQ(folderAgain.listModel().rows(), view->detail().entries());
+    SessionsSection sessionsAgain(
+        view->detail(), *timer, [this] { return now; }, [] { return QTimeZone::utc(); });
+    ASSERT_EQ(view->detail().sessions().size(), 1);
+    EXPECT_EQ(sessionsAgain.listModel().rows(), view->detail().sessions());
 }
 
 TEST_F(ChecklistAndFolderTest, AFolderOfFiveThousandEntriesStandsAtItsFullHeightInOneList)

@@ -5,7 +5,8 @@
 namespace plenko {
 
 ChecklistListModel::ChecklistListModel(CardDetailModel& detailModel, QObject* parent)
-    : DetailListModel(detailModel, &CardDetailModel::items, &CardDetailModel::itemsChanged, parent)
+    : DetailListModel(
+        detailModel, &ChecklistListModel::keyFor, &CardDetailModel::items, &CardDetailModel::itemsChanged, parent)
     , selected(detailModel.selectedItemID())
 {
     connect(&detailModel, &CardDetailModel::selectedItemIDChanged, this, &ChecklistListModel::selectionChanged);

@@ -22,10 +22,8 @@ public:
 
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
-protected:
-    QString keyOf(const ChecklistItem& item) const override { return item.id; }
-
 private:
+    static QString keyFor(const ChecklistItem& item) { return item.id; }
     void selectionChanged();
 
     std::optional<QString> selected;

@@ -16,8 +16,9 @@ public:
     using Read = const QList<Row>& (CardDetailModel::*)() const;
     using Changed = void (CardDetailModel::*)();
 
-    DetailListModel(CardDetailModel& detailModel, Read read, Changed changed, QObject* parent)
-        : KeyedListModel<Row>(parent)
+    DetailListModel(CardDetailModel& detailModel, typename KeyedListModel<Row>::KeyOf key, Read read, Changed changed,
+        QObject* parent)
+        : KeyedListModel<Row>(key, parent)
         , detail(&detailModel)
         , rowsOf(read)
     {

@@ -5,7 +5,8 @@
 namespace plenko {
 
 FolderEntryListModel::FolderEntryListModel(CardDetailModel& detailModel, QObject* parent)
-    : DetailListModel(detailModel, &CardDetailModel::entries, &CardDetailModel::entriesChanged, parent)
+    : DetailListModel(
+        detailModel, &FolderEntryListModel::keyFor, &CardDetailModel::entries, &CardDetailModel::entriesChanged, parent)
 {
     // Whether an entry is on the checklist is a fact of the checklist.
     connect(&detailModel, &CardDetailModel::itemsChanged, this, [this] { refreshAll({isOnChecklistRole}); });
@@ -13,12 +14,12 @@ FolderEntryListModel::FolderEntryListModel(CardDetailModel& detailModel, QObject
 
 bool FolderEntryListModel::canAdd(const FolderEntry& entry) const
 {
-    return detail && !entry.isDirectory && !adding.contains(keyOf(entry)) && !detail->isOnChecklist(entry);
+    return detail && !entry.isDirectory && !adding.contains(keyFor(entry)) && !detail->isOnChecklist(entry);
 }
 
 void FolderEntryListModel::setAdding(const FolderEntry& entry, bool isAdding)
 {
-    const QString key = keyOf(entry);
+    const QString key = keyFor(entry);
     if (isAdding ? !adding.contains(key) : adding.remove(key)) {
         if (isAdding)
             adding.insert(key);
@@ -40,7 +41,7 @@ QVariant FolderEntryListModel::data(const QModelIndex& index, int role) const
     case isOnChecklistRole:
         return !entry.isDirectory && detail && detail->isOnChecklist(entry);
     case isAddingRole:
-        return adding.contains(keyOf(entry));
+        return adding.contains(keyFor(entry));
     default:
         return {};
     }

@@ -28,10 +28,8 @@ public:
     // Marks an add under way or ended.
     void setAdding(const FolderEntry& entry, bool adding);
 
-protected:
-    QString keyOf(const FolderEntry& entry) const override { return entry.url.path(); }
-
 private:
+    static QString keyFor(const FolderEntry& entry) { return entry.url.path(); }
     QSet<QString> adding;
 };
 

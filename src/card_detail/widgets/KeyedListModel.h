@@ -15,7 +15,13 @@ namespace plenko {
 template <typename Row, typename Key = QString>
 class KeyedListModel : public QAbstractListModel {
 public:
-    using QAbstractListModel::QAbstractListModel;
+    using KeyOf = Key (*)(const Row&);
+
+    KeyedListModel(KeyOf key, QObject* parent)
+        : QAbstractListModel(parent)
+        , keyOf(key)
+    {
+    }
 
     int rowCount(const QModelIndex& parent = {}) const override
     {
@@ -33,8 +39,6 @@ public:
     }
 
 protected:
-    virtual Key keyOf(const Row& row) const = 0;
-
     // Makes the rows those of wanted, in its order.
     void apply(const QList<Row>& wanted)
     {
@@ -173,6 +177,8 @@ private:
         reindex();
     }
 
+    // A plain function, so that a list can be applied while the model is being built.
+    const KeyOf keyOf;
     QList<Row> shown;
     QHash<Key, int> positions;
 };

@@ -6,7 +6,8 @@
 namespace plenko {
 
 SessionListModel::SessionListModel(CardDetailModel& detailModel, std::function<QTimeZone()> zoneSource, QObject* parent)
-    : DetailListModel(detailModel, &CardDetailModel::sessions, &CardDetailModel::sessionsChanged, parent)
+    : DetailListModel(
+        detailModel, &SessionListModel::keyFor, &CardDetailModel::sessions, &CardDetailModel::sessionsChanged, parent)
     , zone(std::move(zoneSource))
 {
 }

@@ -29,10 +29,8 @@ public:
 
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
-protected:
-    QString keyOf(const TimeSession& session) const override { return session.id; }
-
 private:
+    static QString keyFor(const TimeSession& session) { return session.id; }
     const std::function<QTimeZone()> zone;
     // Made again when the zone has changed.
     mutable std::unique_ptr<SessionStartFormat> startFormat;
