@@ -238,8 +238,9 @@ TEST_F(CardDetailViewTest, CopiedTurnsBackIntoCopyBriefingTwoAndAHalfSecondsAfte
     QPushButton& briefing = button(u"copyBriefing"_s);
     EXPECT_EQ(briefing.text(), u"Copy Briefing"_s);
     briefing.click();
+    // The briefing is gathered in the background.
+    ASSERT_TRUE(eventually([this] { return !pasteboard->contents.isEmpty(); }));
     settle();
-    ASSERT_FALSE(pasteboard->contents.isEmpty());
     EXPECT_EQ(briefing.text(), u"Copied"_s);
     QTimer& reverts = view->header().briefingTimer();
     EXPECT_TRUE(reverts.isActive());
@@ -300,7 +301,8 @@ TEST_F(CardDetailViewTest, TheFolderActionsActOnTheShownCard)
 {
     openView(card);
     button(u"openInFileManager"_s).click();
-    settle();
+    // The folder is resolved in the background.
+    ASSERT_TRUE(eventually([this] { return !workspace->revealed.isEmpty(); }));
     ASSERT_EQ(workspace->revealed.size(), 1);
     EXPECT_EQ(workspace->revealed.first(), QList<QUrl> {urlOf(u"Site"_s)});
     EXPECT_EQ(view->minimumWidth(), 280);

@@ -8,6 +8,7 @@ void DetailViewTest::TearDown()
 {
     window.reset();
     view = nullptr;
+    detail.reset();
     BoardFixture::TearDown();
 }
 
@@ -19,10 +20,12 @@ std::unique_ptr<CardDetailModel> DetailViewTest::makeDetail() const
 CardDetailView& DetailViewTest::openView(const Card& card)
 {
     reload();
+    window.reset();
+    detail = makeDetail();
     window = std::make_unique<QWidget>();
     auto* layout = new QVBoxLayout(window.get());
     layout->setContentsMargins(0, 0, 0, 0);
-    view = new CardDetailView(*model, makeDetail(), boardCard(card.id), window.get());
+    view = new CardDetailView(*model, *detail, boardCard(card.id), window.get());
     layout->addWidget(view);
     window->resize(380, 900);
     window->show();

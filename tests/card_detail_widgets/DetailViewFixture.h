@@ -37,6 +37,7 @@ protected:
     // board has ended.
     void settle();
 
+    std::unique_ptr<CardDetailModel> detail; // the inspector's, outliving the view
     std::unique_ptr<QWidget> window;
     CardDetailView* view = nullptr;
 };

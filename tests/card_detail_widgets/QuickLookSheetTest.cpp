@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -195,7 +196,7 @@ TEST_F(QuickLookSheetTest, TheSheetShowsTextAsPlainTextAndOtherFilesWithOpen)
 TEST_F(QuickLookSheetTest, ALongNameIsShortenedInTheMiddle)
 {
     openView(card);
-    const QString name = u"A very long name of a quarterly report that goes on and on and on and on, final.pdf"_s;
+    const QString name = u"A very long name of a [*] quarterly report that goes on and on and on, final.pdf"_s;
     QuickLookSheet& sheet = preview(name, "%PDF-1.4");
     sheet.resize(560, 480);
     QCoreApplication::processEvents();
@@ -203,7 +204,7 @@ TEST_F(QuickLookSheetTest, ALongNameIsShortenedInTheMiddle)
     EXPECT_TRUE(shown.contains(u'…'));
     EXPECT_TRUE(shown.startsWith(u"A very"_s));
     EXPECT_TRUE(shown.endsWith(u"final.pdf"_s));
-    EXPECT_EQ(sheet.windowTitle(), name);
+    EXPECT_EQ(sheet.windowHandle()->title(), name) << "the title bar shows the name as written";
 }
 
 } // namespace

@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QStackedWidget>
 
 #include <gtest/gtest.h>
 
@@ -110,8 +109,8 @@ TEST_F(SessionsSectionTest, TheEditorWarnsAndKeepsSaveOffUntilTheEndIsAfterTheSt
     for (const Case& c : cases) {
         editor.setEnd(editor.start().addSecs(c.endAfterStart));
         EXPECT_EQ(editorButton(u"save"_s).isEnabled(), c.saves) << c.endAfterStart;
-        auto* status = editor.findChild<QStackedWidget*>();
-        EXPECT_EQ(status->currentWidget()->objectName(), c.saves ? u"duration"_s : u"orderWarning"_s);
+        EXPECT_EQ(editor.findChild<QWidget*>(u"duration"_s)->isHidden(), !c.saves);
+        EXPECT_EQ(editor.findChild<QWidget*>(u"orderWarning"_s)->isHidden(), c.saves);
         if (c.saves) {
             EXPECT_EQ(editor.findChild<QLabel*>(u"duration"_s)->text(), c.duration);
         } else {

@@ -38,11 +38,10 @@ BoardRefresh refreshOf(QPointer<BoardModel> board)
 
 } // namespace
 
-CardDetailView::CardDetailView(
-    BoardModel& boardModel, std::unique_ptr<CardDetailModel> detail, const Card& card, QWidget* parent)
+CardDetailView::CardDetailView(BoardModel& boardModel, CardDetailModel& detail, const Card& card, QWidget* parent)
     : QScrollArea(parent)
     , board(&boardModel)
-    , detailModel(std::move(detail))
+    , detailModel(detail)
     , shown(card)
 {
     setObjectName(u"cardDetailView"_s);
@@ -59,12 +58,12 @@ CardDetailView::CardDetailView(
     column->setSpacing(16);
 
     const BoardPlatform& platform = boardModel.platform();
-    headerSection = new CardHeaderSection(boardModel, *detailModel, content);
+    headerSection = new CardHeaderSection(boardModel, detailModel, content);
     propertiesSection = new CardPropertiesSection(boardModel, content);
     deadlineSection = new DeadlineSection(boardModel, content);
-    sessionsSection = new SessionsSection(*detailModel, boardModel.timer(), platform.clock, platform.timeZone, content);
-    checklistSection = new ChecklistSection(*detailModel, content);
-    folderSection = new FolderBrowserSection(*detailModel, content);
+    sessionsSection = new SessionsSection(detailModel, boardModel.timer(), platform.clock, platform.timeZone, content);
+    checklistSection = new ChecklistSection(detailModel, content);
+    folderSection = new FolderBrowserSection(detailModel, content);
     column->addWidget(headerSection);
     column->addWidget(makeDivider(content));
     column->addWidget(propertiesSection);
@@ -80,7 +79,7 @@ CardDetailView::CardDetailView(
     setWidget(content);
 
     connect(propertiesSection, &CardPropertiesSection::editGoalRequested, this, &CardDetailView::editGoal);
-    connect(detailModel.get(), &CardDetailModel::previewURLChanged, this, &CardDetailView::showPreview);
+    connect(&detailModel, &CardDetailModel::previewURLChanged, this, &CardDetailView::showPreview);
 
     headerSection->setCard(shown);
     propertiesSection->setCard(shown);
@@ -127,7 +126,7 @@ void CardDetailView::setCard(const Card& card)
 void CardDetailView::loadDetail()
 {
     // A load overtaken by the next card's leaves the model to that one.
-    loadCardDetail(detailModel.get(), refreshOf(board), shown);
+    loadCardDetail(&detailModel, refreshOf(board), shown);
 }
 
 void CardDetailView::editGoal()
@@ -171,7 +170,7 @@ void CardDetailView::commitGoal(const QString& text)
 
 void CardDetailView::showPreview()
 {
-    const std::optional<QUrl>& url = detailModel->previewURL();
+    const std::optional<QUrl>& url = detailModel.previewURL();
     if (!url || url->isEmpty()) {
         if (quickLook)
             std::exchange(quickLook, nullptr)->closeQuietly();
@@ -181,7 +180,7 @@ void CardDetailView::showPreview()
         quickLook->setUrl(*url);
         return;
     }
-    QPointer<CardDetailModel> detail(detailModel.get());
+    QPointer<CardDetailModel> detail(&detailModel);
     auto dismiss = [detail] {
         if (detail)
             detail->setPreviewURL(std::nullopt);

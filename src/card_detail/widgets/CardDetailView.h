@@ -5,8 +5,6 @@
 #include <QPointer>
 #include <QScrollArea>
 
-#include <memory>
-
 namespace plenko {
 
 class BoardModel;
@@ -21,22 +19,22 @@ class QuickLookSheet;
 class SessionsSection;
 
 // The inspector of one card, in a scroll area at least 280 pixels wide: header, properties, deadline,
-// sessions, checklist and folder. It keeps its detail model while the inspector is open; the window hands
-// it each reloaded card, and only a card with another id loads the detail again and takes a new title
-// draft. Every edit of the card goes through the board; the goal editor and the preview are its sheets.
+// sessions, checklist and folder. It shows one detail model, which the inspector keeps while it is open
+// and which outlives the view; the window hands it each reloaded card, and only a card with another id
+// loads the detail again and takes a new title draft. Every edit of the card goes through the board; the
+// goal editor and the preview are its sheets.
 class CardDetailView final : public QScrollArea {
     Q_OBJECT
 
 public:
-    CardDetailView(
-        BoardModel& board, std::unique_ptr<CardDetailModel> detail, const Card& card, QWidget* parent = nullptr);
+    CardDetailView(BoardModel& board, CardDetailModel& detail, const Card& card, QWidget* parent = nullptr);
     ~CardDetailView() override;
 
     const Card& card() const { return shown; }
     // The board's copy of the shown card, or another card to show.
     void setCard(const Card& card);
 
-    CardDetailModel& detail() const { return *detailModel; }
+    CardDetailModel& detail() const { return detailModel; }
 
     // The goal editor, while it is open.
     MarkdownEditorSheet* goalEditor() const;
@@ -60,7 +58,7 @@ private:
     void closeGoalEditor();
 
     const QPointer<BoardModel> board;
-    const std::unique_ptr<CardDetailModel> detailModel;
+    CardDetailModel& detailModel;
     Card shown;
     CardHeaderSection* headerSection = nullptr;
     CardPropertiesSection* propertiesSection = nullptr;

@@ -2,6 +2,7 @@
 
 #include "board/BoardModel.h"
 #include "board_views/ColouredLabel.h"
+#include "board_views/FlowLayout.h"
 #include "board_views/SymbolView.h"
 #include "board_views/Symbols.h"
 #include "card_detail/CardDetailModel.h"
@@ -55,22 +56,22 @@ CardHeaderSection::CardHeaderSection(BoardModel& boardModel, CardDetailModel& de
     path->setFont(standin::textStyleFont(standin::TextStyle::caption));
     column->addWidget(path);
 
-    auto* buttons = new QHBoxLayout;
+    // The buttons wrap when the inspector is narrow.
+    auto* buttonRow = new QWidget(this);
+    auto* buttons = new FlowLayout(8, buttonRow);
     buttons->setContentsMargins(0, 2, 0, 0);
-    buttons->setSpacing(8);
-    auto* reveal = new QPushButton(Symbols::icon(u"folder"_s), tr("Open in File Manager"), this);
+    auto* reveal = new QPushButton(Symbols::icon(u"folder"_s), tr("Open in File Manager"), buttonRow);
     reveal->setObjectName(u"openInFileManager"_s);
-    locate = new QPushButton(tr("Locate…"), this);
+    locate = new QPushButton(tr("Locate…"), buttonRow);
     locate->setObjectName(u"locate"_s);
-    briefing = new QPushButton(this);
+    briefing = new QPushButton(buttonRow);
     briefing->setObjectName(u"copyBriefing"_s);
     briefing->setToolTip(standin::plainToolTip(
         tr("Copy this card's goal, key files and folder contents as markdown, ready to paste to an agent")));
     buttons->addWidget(reveal);
     buttons->addWidget(locate);
     buttons->addWidget(briefing);
-    buttons->addStretch(1);
-    column->addLayout(buttons);
+    column->addWidget(buttonRow);
 
     newFiles = new QWidget(this);
     newFiles->setObjectName(u"newFiles"_s);

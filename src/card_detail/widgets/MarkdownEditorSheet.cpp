@@ -36,7 +36,7 @@ MarkdownEditorSheet::MarkdownEditorSheet(const QString& title, const QString& su
     , save(std::move(saveAction))
 {
     setObjectName(u"markdownEditorSheet"_s);
-    setWindowTitle(title);
+    setPlainWindowTitle(title);
     setFixedSize(620, 460);
 
     auto* column = new QVBoxLayout(this);
@@ -67,9 +67,11 @@ MarkdownEditorSheet::MarkdownEditorSheet(const QString& title, const QString& su
     editor->setPlaceholderText(placeholder);
     editor->setTabChangesFocus(false);
     editor->setMinimumHeight(320);
-    editor->document()->setDocumentMargin(12);
-    editor->setContentsMargins(4, 0, 4, 0);
+    // On the sheet's own ground, its text in line with the heading.
+    editor->document()->setDocumentMargin(16);
+    editor->viewport()->setAutoFillBackground(false);
     QPalette editing = editor->palette();
+    editing.setColor(QPalette::Base, Qt::transparent);
     editing.setColor(QPalette::PlaceholderText, standin::tertiaryText(editing));
     editor->setPalette(editing);
     column->addWidget(editor, 1);

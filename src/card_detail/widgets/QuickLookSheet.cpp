@@ -98,6 +98,7 @@ QuickLookSheet::QuickLookSheet(QUrl url, Dismiss dismissAction, Open openAction,
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     fixed.setPixelSize(12);
     text->setFont(fixed);
+    text->document()->setDocumentMargin(10);
     cutNote = new standin::TertiaryLabel(tr("Only the beginning of this file is shown."), textPageWidget);
     cutNote->setObjectName(u"previewCut"_s);
     cutNote->setFont(standin::textStyleFont(standin::TextStyle::caption));
@@ -152,7 +153,7 @@ void QuickLookSheet::setUrl(const QUrl& url)
     shown = url;
     const QString name = url.fileName();
     title->setText(name);
-    setWindowTitle(name);
+    setPlainWindowTitle(name);
     load();
 }
 

@@ -12,7 +12,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
-#include <QStackedWidget>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace plenko {
@@ -21,14 +21,22 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The locale's short date and time, to the minute: some locales' short time still has seconds.
+QString toTheMinute(const QLocale& locale)
+{
+    static const QRegularExpression seconds(u"[:.]?s+"_s);
+    QString time = locale.timeFormat(QLocale::ShortFormat);
+    time.remove(seconds);
+    return locale.dateFormat(QLocale::ShortFormat) + u' ' + time;
+}
+
 QDateTimeEdit* timeEdit(const QString& name, const QDateTime& value, QWidget* parent)
 {
     auto* edit = new QDateTimeEdit(parent);
     edit->setObjectName(name);
     edit->setCalendarPopup(true);
     edit->setTimeSpec(Qt::LocalTime);
-    edit->setDisplayFormat(
-        QLocale().dateFormat(QLocale::ShortFormat) + u' ' + QLocale().timeFormat(QLocale::ShortFormat));
+    edit->setDisplayFormat(toTheMinute(QLocale()));
     edit->setDateTime(value.toLocalTime());
     return edit;
 }
@@ -63,23 +71,23 @@ SessionEditor::SessionEditor(const QString& title, const QDateTime& start, const
 
     auto* footer = new QHBoxLayout;
     footer->setContentsMargins(0, 0, 0, 0);
-    status = new QStackedWidget(this);
-    duration = new ColouredLabel(PlatformColor::secondaryText, QString(), status);
+    duration = new ColouredLabel(PlatformColor::secondaryText, QString(), this);
     duration->setObjectName(u"duration"_s);
-    auto* warning = new QWidget(status);
+    warning = new QWidget(this);
     warning->setObjectName(u"orderWarning"_s);
     auto* warningRow = new QHBoxLayout(warning);
     warningRow->setContentsMargins(0, 0, 0, 0);
     warningRow->setSpacing(4);
-    warningRow->addWidget(new SymbolView(u"exclamationmark.triangle"_s, PlatformColor::orange, 13, warning));
+    warningRow->addWidget(
+        new SymbolView(u"exclamationmark.triangle"_s, PlatformColor::orange, 13, warning), 0, Qt::AlignTop);
     auto* warningText = new ColouredLabel(PlatformColor::orange, tr("A session has to end after it starts."), warning);
     warningText->setObjectName(u"orderWarningText"_s);
     warningText->setFont(standin::textStyleFont(standin::TextStyle::callout));
-    warningRow->addWidget(warningText);
-    warningRow->addStretch(1);
-    status->addWidget(duration);
-    status->addWidget(warning);
-    footer->addWidget(status, 1);
+    // Beside the buttons it takes two lines.
+    warningText->setWordWrap(true);
+    warningRow->addWidget(warningText, 1);
+    footer->addWidget(duration, 1);
+    footer->addWidget(warning, 1);
     auto* cancelButton = new QPushButton(tr("Cancel"), this);
     cancelButton->setObjectName(u"cancel"_s);
     cancelButton->setAutoDefault(false);
@@ -122,7 +130,8 @@ void SessionEditor::updateState()
     const bool ordered = endsAfterStart();
     if (ordered)
         duration->setText(formatDuration(double(start().msecsTo(end())) / 1000.0));
-    status->setCurrentIndex(ordered ? 0 : 1);
+    duration->setVisible(ordered);
+    warning->setVisible(!ordered);
     saveButton->setEnabled(ordered && !saving);
 }
 

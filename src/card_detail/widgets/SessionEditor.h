@@ -10,7 +10,6 @@
 class QDateTimeEdit;
 class QLabel;
 class QPushButton;
-class QStackedWidget;
 
 namespace plenko {
 
@@ -43,7 +42,7 @@ private:
     const Save save;
     QDateTimeEdit* startEdit = nullptr;
     QDateTimeEdit* endEdit = nullptr;
-    QStackedWidget* status = nullptr;
+    QWidget* warning = nullptr;
     ColouredLabel* duration = nullptr;
     QPushButton* saveButton = nullptr;
     bool saving = false;

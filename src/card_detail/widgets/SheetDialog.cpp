@@ -23,6 +23,12 @@ void SheetDialog::done(int result)
         onLeave();
 }
 
+void SheetDialog::setPlainWindowTitle(const QString& title)
+{
+    QString literal = title;
+    setWindowTitle(literal.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
+}
+
 void SheetDialog::closeQuietly()
 {
     closed = true;

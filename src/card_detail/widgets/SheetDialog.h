@@ -17,6 +17,9 @@ public:
     void closeQuietly();
     void done(int result) override;
 
+    // A title from data, shown as written: Qt reads "[*]" in a window title as the mark of unsaved changes.
+    void setPlainWindowTitle(const QString& title);
+
 protected:
     // Whether the sheet has been left or closed.
     bool hasClosed() const { return closed; }
