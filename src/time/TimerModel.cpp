@@ -2,6 +2,7 @@
 
 #include "core/Error.h"
 #include "core/ObservedField.h"
+#include "core/SaturatingArithmetic.h"
 #include "storage/Identifier.h"
 #include "storage/Transaction.h"
 #include "time/FocusSettings.h"
@@ -220,7 +221,7 @@ void TimerModel::forgetSession(const QString& sessionID)
 
 qint64 TimerModel::secondsSinceStart(const TimeSession& session) const
 {
-    return Timestamp(clock()).secsSinceEpoch() - session.startedAt.secsSinceEpoch();
+    return saturatingSubtract(Timestamp(clock()).secsSinceEpoch(), session.startedAt.secsSinceEpoch());
 }
 
 void TimerModel::startTicker()
