@@ -1,5 +1,7 @@
 #include "DetailViewFixture.h"
 
+#include "board_views/ErrorBanner.h"
+#include "board_views/LinkButton.h"
 #include "card_detail/widgets/CardHeaderSection.h"
 #include "card_detail/widgets/CardPropertiesSection.h"
 #include "card_detail/widgets/StandIns.h"
@@ -287,12 +289,12 @@ TEST_F(CardDetailViewTest, TheDetailsErrorShowsAsPlainTextUntilDismissed)
 {
     QDir(folderOf(u"Site"_s)).removeRecursively();
     openView(card);
-    auto* banner = view->findChild<standin::ErrorBanner*>();
+    auto* banner = view->findChild<ErrorBanner*>();
     ASSERT_TRUE(banner);
     EXPECT_FALSE(banner->isHidden());
     EXPECT_EQ(banner->message(), u"The folder is no longer at this location."_s);
-    EXPECT_EQ(banner->findChild<QLabel*>(u"errorMessage"_s)->textFormat(), Qt::PlainText);
-    banner->findChild<QPushButton*>(u"dismissError"_s)->click();
+    EXPECT_EQ(banner->messageLabel()->textFormat(), Qt::PlainText);
+    banner->dismissButton()->click();
     EXPECT_TRUE(banner->isHidden());
     EXPECT_EQ(view->detail().errorMessage(), std::nullopt);
 }

@@ -1,9 +1,9 @@
 #include "DetailViewFixture.h"
 
+#include "board_views/LinkButton.h"
 #include "board_views/Symbols.h"
 #include "card_detail/widgets/CardPropertiesSection.h"
 #include "card_detail/widgets/DeadlineSection.h"
-#include "card_detail/widgets/LinkButton.h"
 #include "card_detail/widgets/StandIns.h"
 #include "card_detail/widgets/TagChipButton.h"
 #include "card_detail/widgets/TagsBlock.h"

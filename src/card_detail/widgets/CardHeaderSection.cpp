@@ -2,6 +2,7 @@
 
 #include "board/BoardModel.h"
 #include "board_views/ColouredLabel.h"
+#include "board_views/ErrorBanner.h"
 #include "board_views/FlowLayout.h"
 #include "board_views/SymbolView.h"
 #include "board_views/Symbols.h"
@@ -85,7 +86,13 @@ CardHeaderSection::CardHeaderSection(BoardModel& boardModel, CardDetailModel& de
     newFilesRow->addWidget(newFilesText, 1);
     column->addWidget(newFiles);
 
-    error = new standin::ErrorBanner(this);
+    QPointer<CardDetailModel> model(&detailModel);
+    error = new ErrorBanner(
+        [model] {
+            if (model)
+                model->dismissError();
+        },
+        this);
     column->addWidget(error);
 
     briefingReverts = new QTimer(this);
@@ -109,10 +116,6 @@ CardHeaderSection::CardHeaderSection(BoardModel& boardModel, CardDetailModel& de
     connect(briefing, &QPushButton::clicked, this, [this] {
         if (board && card)
             board->copyBriefing(*card);
-    });
-    connect(error, &standin::ErrorBanner::dismissed, this, [this] {
-        if (detail)
-            detail->dismissError();
     });
     connect(&boardModel, &BoardModel::briefingCopiedAtChanged, this, &CardHeaderSection::updateBriefingButton);
     connect(&boardModel, &BoardModel::resolutionsChanged, this, &CardHeaderSection::refresh);

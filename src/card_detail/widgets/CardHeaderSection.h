@@ -14,10 +14,8 @@ namespace plenko {
 
 class BoardModel;
 class CardDetailModel;
-class SelectableText;
-namespace standin {
 class ErrorBanner;
-}
+class SelectableText;
 
 // The top of the inspector: the editable title, the folder's path, the folder actions and the briefing
 // button, the note of new files and the detail's error. The title is written when the field loses the
@@ -61,7 +59,7 @@ private:
     QPushButton* briefing = nullptr;
     QWidget* newFiles = nullptr;
     QLabel* newFilesText = nullptr;
-    standin::ErrorBanner* error = nullptr;
+    ErrorBanner* error = nullptr;
     QTimer* briefingReverts = nullptr;
     bool editingTitle = false;
 };

@@ -2,8 +2,8 @@
 
 #include "board/BoardModel.h"
 #include "board_views/ColouredLabel.h"
+#include "board_views/LinkButton.h"
 #include "card_detail/widgets/GoalBox.h"
-#include "card_detail/widgets/LinkButton.h"
 #include "card_detail/widgets/ProjectMenu.h"
 #include "card_detail/widgets/StandIns.h"
 #include "card_detail/widgets/TagsBlock.h"

@@ -2,7 +2,7 @@
 
 #include "board/BoardModel.h"
 #include "board_views/ColouredLabel.h"
-#include "card_detail/widgets/LinkButton.h"
+#include "board_views/LinkButton.h"
 #include "card_detail/widgets/StandIns.h"
 
 #include <QCalendarWidget>

@@ -11,11 +11,9 @@
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QPushButton>
 #include <QTextDocument>
 #include <QToolTip>
 
@@ -209,38 +207,6 @@ void TertiaryLabel::recolour()
     own.setColor(QPalette::WindowText, wanted);
     setPalette(own);
     recolouring = false;
-}
-
-ErrorBanner::ErrorBanner(QWidget* parent)
-    : QWidget(parent)
-{
-    setObjectName(u"errorBanner"_s);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(8, 6, 8, 6);
-    row->setSpacing(8);
-    row->addWidget(new SymbolView(u"exclamationmark.triangle.fill"_s, PlatformColor::orange, 14), 0, Qt::AlignTop);
-    text = new QLabel(this);
-    text->setObjectName(u"errorMessage"_s);
-    text->setTextFormat(Qt::PlainText);
-    text->setWordWrap(true);
-    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    row->addWidget(text, 1);
-    auto* dismiss = new QPushButton(tr("Dismiss"), this);
-    dismiss->setObjectName(u"dismissError"_s);
-    row->addWidget(dismiss, 0, Qt::AlignTop);
-    connect(dismiss, &QPushButton::clicked, this, &ErrorBanner::dismissed);
-    setAutoFillBackground(true);
-    setBackgroundRole(QPalette::AlternateBase);
-}
-
-void ErrorBanner::setMessage(const QString& message)
-{
-    text->setText(message);
-}
-
-QString ErrorBanner::message() const
-{
-    return text->text();
 }
 
 } // namespace plenko::standin

@@ -1,7 +1,7 @@
 #pragma once
 
-// Small pieces that the board views are about to provide (the swatch, the deadline badge, the error
-// banner, the fainter platform colours, the text styles and the plain-text helpers). They live here until
+// Small pieces that the board views are about to provide (the swatch, the deadline badge, the fainter
+// platform colours, the text styles and the plain-text helpers). They live here until
 // those land and are then replaced by the shared ones.
 
 #include "platform/Clock.h"
@@ -19,7 +19,6 @@
 
 class QPainter;
 class QPalette;
-class QPushButton;
 
 namespace plenko::standin {
 
@@ -77,23 +76,6 @@ protected:
 private:
     void recolour();
     bool recolouring = false;
-};
-
-// A message with a warning symbol and a "Dismiss" button.
-class ErrorBanner final : public QWidget {
-    Q_OBJECT
-
-public:
-    explicit ErrorBanner(QWidget* parent = nullptr);
-
-    void setMessage(const QString& message);
-    QString message() const;
-
-Q_SIGNALS:
-    void dismissed();
-
-private:
-    QLabel* text = nullptr;
 };
 
 } // namespace plenko::standin
