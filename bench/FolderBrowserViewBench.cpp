@@ -4,12 +4,9 @@
 #include "card_detail/CardDetailModel.h"
 #include "card_detail/widgets/FolderBrowserSection.h"
 #include "card_detail/widgets/StackListView.h"
-#include "platform/NotificationCenter.h"
 #include "storage/Card.h"
-#include "storage/Database.h"
-#include "storage/PlenkoServices.h"
-#include "storage/Schema.h"
 #include "storage/SecurityScopedBookmark.h"
+#include "support/BenchServices.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,23 +25,12 @@ namespace {
 
 constexpr int entryCount = 5000;
 
-// The load writes no notification-posting rows; the services bundle still needs a notifier.
-class NoNotifications final : public plenko::NotificationCenter {
-public:
-    int post(const QString&) override { return statusOk; }
-    RegistrationResult registerObserver(const QString&, Handler) override { return {}; }
-};
-
 class FolderBrowser : public benchmark::Fixture {
 public:
     void SetUp(const benchmark::State&) override
     {
         dir = std::make_unique<QTemporaryDir>();
-        const QString path = dir->filePath(QStringLiteral("Plenko.sqlite"));
-        auto connection = plenko::SQLiteConnection::open(path, plenko::SQLiteConnection::Access::readWrite);
-        connection->configure();
-        plenko::Schema::migrate(*connection);
-        database = std::make_shared<plenko::Database>(connection, path, std::nullopt);
+        bundle = std::make_unique<plenko::bench::BenchServices>(dir->path());
 
         const QString folder = dir->filePath(QStringLiteral("Large"));
         QDir().mkpath(folder);
@@ -57,14 +43,8 @@ public:
         card.bookmark = plenko::SecurityScopedBookmark::create(files, QUrl::fromLocalFile(folder));
         card.displayPath = folder;
         card.displayName = QStringLiteral("Large");
-        QCoro::waitFor(database->insertCard(card));
-
-        const plenko::PlenkoServices services {
-            plenko::AppGroupContainer {QStringLiteral("bench.group"), QUrl::fromLocalFile(dir->path())}, database,
-            plenko::DatabaseChangeNotifier(
-                QStringLiteral("bench.group.databaseDidChange"), std::make_shared<NoNotifications>()),
-            {}};
-        detail = std::make_unique<plenko::CardDetailModel>(services, files);
+        QCoro::waitFor(bundle->database->insertCard(card));
+        detail = std::make_unique<plenko::CardDetailModel>(bundle->services, files);
         QCoro::waitFor(detail->load(card));
         if (detail->entries().size() != entryCount)
             throw std::runtime_error("the folder did not list");
@@ -73,13 +53,13 @@ public:
     void TearDown(const benchmark::State&) override
     {
         detail.reset();
-        database.reset();
+        bundle.reset();
         dir.reset();
     }
 
     const plenko::FilePlatform files = plenko::FilePlatform::system();
     std::unique_ptr<QTemporaryDir> dir;
-    std::shared_ptr<plenko::Database> database;
+    std::unique_ptr<plenko::bench::BenchServices> bundle;
     plenko::Card card;
     std::unique_ptr<plenko::CardDetailModel> detail;
 };
