@@ -9,9 +9,9 @@
 #include "card_detail/widgets/SessionRowDelegate.h"
 #include "card_detail/widgets/StackListView.h"
 #include "card_detail/widgets/StandIns.h"
-#include "card_detail/widgets/TimerToggleButton.h"
 #include "time/DurationText.h"
 #include "time/TimerModel.h"
+#include "time/widgets/TimerButton.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -57,7 +57,7 @@ SessionsSection::SessionsSection(CardDetailModel& detailModel, TimerModel& timer
 
     auto* controls = new QHBoxLayout;
     controls->setSpacing(8);
-    timerButton = new TimerToggleButton(timerModel, this);
+    timerButton = new TimerButton(timerModel, this);
     runningClock = new DigitsLabel(this);
     runningClock->setObjectName(u"runningClock"_s);
     runningClock->setFont(standin::textStyleFont(standin::TextStyle::body));

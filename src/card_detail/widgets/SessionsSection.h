@@ -25,7 +25,7 @@ class SessionEditor;
 class SessionListModel;
 class StackListView;
 class TimerModel;
-class TimerToggleButton;
+class TimerButton;
 
 // "Time": the total of the card's ended sessions, the timer's button with its running clock, "Add" for
 // a session entered by hand, and one row per session. A double click or "Edit…" opens the editor on an
@@ -70,7 +70,7 @@ private:
     StackListView* rows = nullptr;
     DigitsLabel* total = nullptr;
     DigitsLabel* runningClock = nullptr;
-    TimerToggleButton* timerButton = nullptr;
+    TimerButton* timerButton = nullptr;
     QLabel* empty = nullptr;
     QPointer<SessionEditor> sheet;
     std::optional<QString> sheetFor;
