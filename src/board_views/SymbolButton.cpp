@@ -1,0 +1,35 @@
+#include "board_views/SymbolButton.h"
+
+#include "board_views/Symbols.h"
+
+#include <QPainter>
+
+namespace plenko {
+
+SymbolButton::SymbolButton(QString symbol, Colour colour, int size, QWidget* parent)
+    : QAbstractButton(parent)
+    , name(std::move(symbol))
+    , tint(std::move(colour))
+    , side(size)
+{
+    setFixedSize(size, size);
+    setFocusPolicy(Qt::TabFocus);
+}
+
+QColor SymbolButton::colour() const
+{
+    if (const auto* platform = std::get_if<PlatformColor>(&tint))
+        return platformColor(*platform, *this);
+    return std::get<AdaptiveColor>(tint).resolve(*this);
+}
+
+void SymbolButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    QColor shown = colour();
+    if (isDown())
+        shown.setAlphaF(shown.alphaF() * 0.5f);
+    Symbols::paint(painter, rect(), name, shown);
+}
+
+} // namespace plenko
