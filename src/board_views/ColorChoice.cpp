@@ -1,13 +1,13 @@
 #include "board_views/ColorChoice.h"
 
+#include "board_views/FaceShapes.h"
 #include "board_views/PlatformColors.h"
-#include "board_views/SwatchStandIn.h"
+#include "board_views/Swatch.h"
 #include "board_views/Symbols.h"
 #include "storage/ProjectPalette.h"
 
 #include <QMenu>
 #include <QPainter>
-#include <QPainterPath>
 
 namespace plenko {
 
@@ -70,16 +70,14 @@ void ColorChoice::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF face(rect());
-    QPainterPath background;
-    background.addRoundedRect(face, radius, radius);
     QColor fill = platformColor(PlatformColor::quaternaryFill, *this);
     if (isDown())
         fill.setAlphaF(std::min(1.0f, fill.alphaF() * 2));
-    painter.fillPath(background, fill);
+    fillRounded(painter, face, radius, fill);
 
     const qreal middle = face.center().y();
-    Swatch::paint(
-        painter, QRectF(horizontalPadding, middle - swatchSize / 2, swatchSize, swatchSize), current, true, palette());
+    Swatch::paint(painter, QRectF(horizontalPadding, middle - swatchSize / 2, swatchSize, swatchSize), current,
+        swatchSize, true, palette());
     const QRectF chevron(horizontalPadding + swatchSize + spacing, middle - chevronSize / 2, chevronSize, chevronSize);
     Symbols::paint(painter, chevron, u"chevron.down"_s, platformColor(PlatformColor::secondaryText, *this));
 }

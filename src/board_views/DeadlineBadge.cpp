@@ -1,6 +1,6 @@
 #include "board_views/DeadlineBadge.h"
 
-#include "board_views/PlainText.h"
+#include "board_views/PlainToolTip.h"
 
 #include <QEvent>
 #include <QFontMetricsF>

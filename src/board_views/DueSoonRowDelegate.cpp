@@ -2,9 +2,10 @@
 
 #include "board_views/DeadlineBadgePainter.h"
 #include "board_views/DueSoonListModel.h"
-#include "board_views/PlainText.h"
+#include "board_views/FaceShapes.h"
+#include "board_views/PlainToolTip.h"
 #include "board_views/PlatformColors.h"
-#include "board_views/SwatchStandIn.h"
+#include "board_views/Swatch.h"
 #include "board_views/Symbols.h"
 #include "board_views/TextStyle.h"
 
@@ -12,7 +13,6 @@
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QToolTip>
 
 #include <algorithm>
@@ -132,9 +132,7 @@ void DueSoonRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     if (row->isSelected) {
         QColor tint = platformColor(PlatformColor::accent, palette);
         tint.setAlphaF(0.15f);
-        QPainterPath background;
-        background.addRoundedRect(QRectF(rowRect), 4, 4);
-        painter->fillPath(background, tint);
+        fillRounded(*painter, QRectF(rowRect), 4, tint);
     }
 
     const Geometry parts = geometry(option.rect, *row);
@@ -146,7 +144,7 @@ void DueSoonRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         painter->restore();
     }
     if (parts.dot && row->project)
-        Swatch::paint(*painter, QRectF(*parts.dot), row->project->color, false, palette);
+        Swatch::paint(*painter, QRectF(*parts.dot), row->project->color, dotSize, false, palette);
 
     const QFont name = nameFont();
     painter->setFont(name);
@@ -173,7 +171,8 @@ void DueSoonRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 QString DueSoonRowDelegate::nameText(const QRect& rect, const DueSoonRow& row) const
 {
     // The folder's name, never a custom title.
-    return QFontMetrics(nameFont()).elidedText(row.card.displayName, Qt::ElideMiddle, geometry(rect, row).name.width());
+    return QFontMetrics(nameFont())
+        .elidedText(singleLine(row.card.displayName), Qt::ElideMiddle, geometry(rect, row).name.width());
 }
 
 QString DueSoonRowDelegate::helpText(const QRect& rect, const DueSoonRow& row, QPoint at) const

@@ -1,12 +1,11 @@
 #include "board_views/FilterChipButton.h"
 
-#include "board_views/FieldFrame.h"
+#include "board_views/FaceShapes.h"
 #include "board_views/FilterBarPalette.h"
-#include "board_views/SwatchStandIn.h"
+#include "board_views/Swatch.h"
 #include "board_views/Symbols.h"
 #include "board_views/ViewFont.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
 
 #include <cmath>
@@ -54,11 +53,10 @@ void FilterChipButton::setFace(const QString& label, const std::optional<QString
 
 QSize FilterChipButton::sizeHint() const
 {
-    const QFontMetricsF metrics(font());
-    qreal width = horizontalPadding + metrics.horizontalAdvance(labelText) + spacing + crossSize + horizontalPadding;
+    qreal width = horizontalPadding + textWidth(labelText, font()) + spacing + crossSize + horizontalPadding;
     if (dotColor)
         width += dotSize + spacing;
-    const qreal height = verticalPadding + std::max(metrics.height(), crossSize) + verticalPadding;
+    const qreal height = verticalPadding + std::max(lineHeight(font()), crossSize) + verticalPadding;
     return QSize(static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height)));
 }
 
@@ -66,32 +64,26 @@ void FilterChipButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QRectF frame(rect());
-    paintFieldFrame(painter, frame, frame.height() / 2, *this);
+    const qreal capsule = frame.height() / 2;
+    fillOutlined(painter, frame, capsule, FilterBarPalette::fieldFill().resolve(*this),
+        FilterBarPalette::fieldBorder().resolve(*this));
     if (isDown()) {
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
         QColor shade = FilterBarPalette::title().resolve(*this);
         shade.setAlphaF(0.08f);
-        painter.setBrush(shade);
-        painter.drawRoundedRect(frame, frame.height() / 2, frame.height() / 2);
+        fillRounded(painter, frame, capsule, shade);
     }
 
-    const QFontMetricsF metrics(font());
     const qreal middle = frame.center().y();
     qreal x = horizontalPadding;
     if (dotColor) {
-        Swatch::paint(painter, QRectF(x, middle - dotSize / 2, dotSize, dotSize), *dotColor, false, palette());
+        Swatch::paint(painter, QRectF(x, middle - dotSize / 2, dotSize, dotSize), *dotColor, dotSize, false, palette());
         x += dotSize + spacing;
     }
-    // What the label has room for; the layout may give a chip less than it asks for.
-    const qreal labelRoom = std::max<qreal>(0, width() - x - spacing - crossSize - horizontalPadding);
-    const QString shown = metrics.elidedText(labelText, Qt::ElideRight, labelRoom);
-    painter.setFont(font());
-    painter.setPen(FilterBarPalette::title().resolve(*this));
-    const qreal baseline = middle - metrics.height() / 2 + metrics.ascent();
-    painter.drawText(QPointF(x, std::round(baseline)), shown);
-    x += metrics.horizontalAdvance(shown) + spacing;
-    Symbols::paint(painter, QRectF(x, middle - crossSize / 2, crossSize, crossSize), u"xmark"_s,
+    // The cross keeps its place at the end; the label takes what is left, should the row give less.
+    const qreal crossLeft = frame.right() - horizontalPadding - crossSize;
+    drawTextLine(painter, QRectF(x, 0, std::max<qreal>(0, crossLeft - spacing - x), frame.height()), labelText, font(),
+        FilterBarPalette::title().resolve(*this));
+    Symbols::paint(painter, QRectF(crossLeft, middle - crossSize / 2, crossSize, crossSize), u"xmark"_s,
         FilterBarPalette::muted().resolve(*this));
 }
 

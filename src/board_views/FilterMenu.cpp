@@ -2,7 +2,7 @@
 
 #include "board/BoardModel.h"
 #include "board_views/HexColor.h"
-#include "board_views/PlainText.h"
+#include "board_views/MnemonicText.h"
 #include "board_views/PlatformColors.h"
 #include "board_views/Symbols.h"
 

@@ -1,6 +1,6 @@
 #include "board_views/FilterMenuButton.h"
 
-#include "board_views/FieldFrame.h"
+#include "board_views/FaceShapes.h"
 #include "board_views/FilterBarPalette.h"
 #include "board_views/Symbols.h"
 #include "board_views/TabularDigits.h"
@@ -84,7 +84,8 @@ void FilterMenuButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QRectF frame(rect());
-    paintFieldFrame(painter, frame, radius, *this);
+    fillOutlined(painter, frame, radius, FilterBarPalette::fieldFill().resolve(*this),
+        FilterBarPalette::fieldBorder().resolve(*this));
     const qreal middle = frame.center().y();
 
     qreal x = horizontalPadding;

@@ -1,6 +1,6 @@
 #include "board_views/SearchField.h"
 
-#include "board_views/FieldFrame.h"
+#include "board_views/FaceShapes.h"
 #include "board_views/FilterBarPalette.h"
 #include "board_views/SymbolButton.h"
 #include "board_views/SymbolView.h"
@@ -76,7 +76,8 @@ void SearchField::followText()
 void SearchField::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    paintFieldFrame(painter, QRectF(rect()), radius, *this);
+    fillOutlined(painter, QRectF(rect()), radius, FilterBarPalette::fieldFill().resolve(*this),
+        FilterBarPalette::fieldBorder().resolve(*this));
 }
 
 void SearchField::changeEvent(QEvent* event)

@@ -4,7 +4,7 @@
 #include "board_views/DueSoonListModel.h"
 #include "board_views/DueSoonRowDelegate.h"
 
-#include "PixelChecks.h"
+#include "PaintedImage.h"
 #include "app/AppearanceSetting.h"
 #include "board_views/ContentUnavailableView.h"
 #include "board_views/PlatformColors.h"
@@ -77,14 +77,14 @@ TEST(DeadlineBadge, ReadsTheClockEachTimeItIsDrawn)
     badge.setCard(cardDue(now));
     badge.resize(badge.sizeHint());
     EXPECT_EQ(badge.look()->text, u"Due today"_s);
-    EXPECT_TRUE(test::hasColour(badge.grab().toImage(), platformColor(PlatformColor::orange, badge)));
+    EXPECT_GT(test::pixelsOf(badge.grab().toImage(), platformColor(PlatformColor::orange, badge), {}, 12), 0);
 
     now = now.addDays(1);
     EXPECT_EQ(badge.look()->text, u"Overdue by 1 day"_s);
     badge.resize(badge.sizeHint());
     const QImage overdue = badge.grab().toImage();
-    EXPECT_TRUE(test::hasColour(overdue, platformColor(PlatformColor::red, badge)));
-    EXPECT_FALSE(test::hasColour(overdue, platformColor(PlatformColor::orange, badge)));
+    EXPECT_GT(test::pixelsOf(overdue, platformColor(PlatformColor::red, badge), {}, 12), 0);
+    EXPECT_EQ(test::pixelsOf(overdue, platformColor(PlatformColor::orange, badge), {}, 12), 0);
 
     badge.setCard(Card {});
     EXPECT_EQ(badge.look(), std::nullopt);

@@ -1,6 +1,6 @@
 #include "board_views/FilterBar.h"
 
-#include "PixelChecks.h"
+#include "PaintedImage.h"
 #include "app/AppearanceSetting.h"
 #include "board/BoardModel.h"
 #include "board_views/FilterChipButton.h"
@@ -329,7 +329,7 @@ TEST_F(FilterBarTest, TagSymbolsTakeTheTagColourOfTheAppearance)
     FilterBar bar(*model);
     QMenu& menu = *bar.filterMenu();
     const auto symbolHas = [&](const QString& tagID, const QColor& colour) {
-        return test::hasColour(entry(menu, u"tag-"_s + tagID)->icon().pixmap(16, 16).toImage(), colour, 6);
+        return test::pixelsOf(entry(menu, u"tag-"_s + tagID)->icon().pixmap(16, 16).toImage(), colour, {}, 6) > 0;
     };
     bar.rebuildFilterMenu();
     EXPECT_TRUE(symbolHas(client.id, QColor(0x2A, 0x78, 0xD6)));
