@@ -43,7 +43,14 @@ ContentUnavailableView::ContentUnavailableView(
     layout->addWidget(symbolView, 0, Qt::AlignHCenter);
     layout->addSpacing(4);
     layout->addWidget(titleLabel, 0, Qt::AlignHCenter);
-    layout->addWidget(descriptionLabel, 0, Qt::AlignHCenter);
+    // Centred by stretches on either side rather than by the layout's alignment: an aligned item's
+    // height is reckoned for the layout's whole width, which cuts a wrapped description to one line.
+    descriptionLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* descriptionRow = new QHBoxLayout;
+    descriptionRow->addStretch(0);
+    descriptionRow->addWidget(descriptionLabel, 1);
+    descriptionRow->addStretch(0);
+    layout->addLayout(descriptionRow);
     layout->addSpacing(4);
     layout->addLayout(actions);
     layout->addStretch();

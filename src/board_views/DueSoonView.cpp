@@ -40,7 +40,6 @@ DueSoonView::DueSoonView(BoardModel& model, QWidget* parent)
     listView->setFocusPolicy(Qt::NoFocus);
     listView->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     listView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    listView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // The board's own background shows through.
     listView->setAutoFillBackground(false);
     listView->viewport()->setAutoFillBackground(false);

@@ -15,6 +15,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QEventLoop>
+#include <QLabel>
 #include <QListView>
 #include <QSignalSpy>
 #include <QTest>
@@ -228,6 +229,22 @@ TEST_F(DueSoonTest, ShowsThePlaceholderWhileNothingIsDue)
     setDeadline(card, 30);
     reload();
     EXPECT_FALSE(view.placeholder()->isHidden());
+}
+
+TEST_F(DueSoonTest, ThePlaceholderShowsItsWholeDescriptionInANarrowWindow)
+{
+    DueSoonView view(*model);
+    auto* description = view.placeholder()->findChild<QLabel*>(u"description"_s);
+    ASSERT_TRUE(description);
+    for (int width : {300, 500, 1200}) {
+        SCOPED_TRACE(width);
+        view.resize(width, 400);
+        view.show();
+        QCoreApplication::sendPostedEvents();
+        EXPECT_LE(description->width(), 560);
+        EXPECT_GE(description->height(), description->heightForWidth(description->width()));
+        EXPECT_NEAR(description->geometry().center().x(), view.placeholder()->width() / 2, 2);
+    }
 }
 
 TEST_F(DueSoonTest, AClickSelectsAndADoubleClickReveals)
