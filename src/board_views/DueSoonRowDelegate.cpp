@@ -1,5 +1,6 @@
 #include "board_views/DueSoonRowDelegate.h"
 
+#include "board_views/CardSymbols.h"
 #include "board_views/DeadlineBadgePainter.h"
 #include "board_views/DueSoonListModel.h"
 #include "board_views/FaceShapes.h"
@@ -32,21 +33,6 @@ constexpr int dotSize = 7;
 constexpr int flexibleSpace = 12;
 constexpr int statusSymbolSpacing = 4;
 constexpr int divider = 1;
-
-QString statusSymbol(CardStatus status)
-{
-    switch (status) {
-    case CardStatus::notStarted:
-        return u"circle.dotted"_s;
-    case CardStatus::inProgress:
-        return u"circle.lefthalf.filled"_s;
-    case CardStatus::waiting:
-        return u"hourglass"_s;
-    case CardStatus::complete:
-        break;
-    }
-    return u"checkmark.circle.fill"_s;
-}
 
 QFont nameFont()
 {

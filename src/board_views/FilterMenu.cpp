@@ -1,6 +1,7 @@
 #include "board_views/FilterMenu.h"
 
 #include "board/BoardModel.h"
+#include "board_views/CardSymbols.h"
 #include "board_views/HexColor.h"
 #include "board_views/MnemonicText.h"
 #include "board_views/PlatformColors.h"
@@ -20,38 +21,6 @@ namespace {
 QString tr(const char* text)
 {
     return FilterMenu::tr(text);
-}
-
-QString symbol(Priority priority)
-{
-    switch (priority) {
-    case Priority::now:
-        return u"flag.fill"_s;
-    case Priority::next:
-        return u"flag"_s;
-    case Priority::today:
-        return u"sun.max"_s;
-    case Priority::thisWeek:
-        return u"calendar"_s;
-    case Priority::later:
-        break;
-    }
-    return u"flag.slash"_s;
-}
-
-QString symbol(CardStatus status)
-{
-    switch (status) {
-    case CardStatus::notStarted:
-        return u"circle.dotted"_s;
-    case CardStatus::inProgress:
-        return u"circle.lefthalf.filled"_s;
-    case CardStatus::waiting:
-        return u"hourglass"_s;
-    case CardStatus::complete:
-        break;
-    }
-    return u"checkmark.circle.fill"_s;
 }
 
 QAction* checkable(QMenu& menu, const QString& name, const QString& text, bool checked)
@@ -94,7 +63,7 @@ void addPrioritySection(QMenu& menu, const QPointer<BoardModel>& board)
     for (Priority priority : allCases<Priority>()) {
         QAction* action = checkable(
             menu, u"priority-"_s + rawValue(priority), title(priority), board->filter().priorities.contains(priority));
-        Symbols::apply(*action, symbol(priority));
+        Symbols::apply(*action, prioritySymbol(priority));
         QObject::connect(action, &QAction::triggered, action, [board, priority](bool checked) {
             if (!board)
                 return;
@@ -149,7 +118,7 @@ void addColumnSection(QMenu& menu, const QPointer<BoardModel>& board)
     for (CardStatus status : allCases<CardStatus>()) {
         QAction* action = checkable(
             menu, u"status-"_s + rawValue(status), title(status), board->filter().visibleStatuses.contains(status));
-        Symbols::apply(*action, symbol(status));
+        Symbols::apply(*action, statusSymbol(status));
         const QPointer<QAction> self(action);
         QObject::connect(action, &QAction::triggered, action, [board, status, self](bool checked) {
             if (!board)

@@ -9,7 +9,10 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace plenko {
 
@@ -38,6 +41,8 @@ TagRow::TagRow(Tag tag, qsizetype cardCount, Actions rowActions, QWidget* parent
 
     auto* line = new QHBoxLayout;
     line->setContentsMargins(0, 3, 0, 3);
+    // The style's own spacing: a nested layout would otherwise take the row's, which is none.
+    line->setSpacing(std::max(0, style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing)));
     line->addWidget(color);
     line->addWidget(name);
     line->addWidget(unused);
