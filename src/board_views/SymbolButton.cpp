@@ -18,9 +18,7 @@ SymbolButton::SymbolButton(QString symbol, Colour colour, int size, QWidget* par
 
 QColor SymbolButton::colour() const
 {
-    if (const auto* platform = std::get_if<PlatformColor>(&tint))
-        return platformColor(*platform, *this);
-    return std::get<AdaptiveColor>(tint).resolve(*this);
+    return SymbolView::resolve(tint, *this);
 }
 
 void SymbolButton::paintEvent(QPaintEvent*)

@@ -1,12 +1,9 @@
 #pragma once
 
-#include "board_views/AdaptiveColor.h"
-#include "board_views/PlatformColors.h"
+#include "board_views/SymbolView.h"
 
 #include <QAbstractButton>
 #include <QString>
-
-#include <variant>
 
 namespace plenko {
 
@@ -16,7 +13,7 @@ class SymbolButton final : public QAbstractButton {
     Q_OBJECT
 
 public:
-    using Colour = std::variant<PlatformColor, AdaptiveColor>;
+    using Colour = SymbolView::Colour;
 
     SymbolButton(QString symbol, Colour colour, int size, QWidget* parent = nullptr);
 
