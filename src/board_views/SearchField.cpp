@@ -34,8 +34,6 @@ SearchField::SearchField(QWidget* parent)
     field->setFont(viewFont(12.5));
     field->setFixedWidth(fieldWidth);
     field->setPlaceholderText(tr("Search folders"));
-    field->setAttribute(Qt::WA_MacShowFocusRect, false);
-    field->setClearButtonEnabled(false);
     clear = new SymbolButton(u"xmark.circle.fill"_s, FilterBarPalette::muted(), symbolSize);
     clear->setObjectName(u"clearSearch"_s);
     clear->setAccessibleName(tr("Clear search"));
@@ -94,8 +92,7 @@ void SearchField::recolour()
     QPalette own = field->palette();
     own.setColor(QPalette::Base, Qt::transparent);
     own.setColor(QPalette::Text, FilterBarPalette::title().resolve(*this));
-    QColor placeholder = FilterBarPalette::muted().resolve(*this);
-    own.setColor(QPalette::PlaceholderText, placeholder);
+    own.setColor(QPalette::PlaceholderText, FilterBarPalette::muted().resolve(*this));
     field->setPalette(own);
 }
 
