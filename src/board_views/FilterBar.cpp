@@ -6,16 +6,15 @@
 #include "board_views/FilterChipButton.h"
 #include "board_views/FilterMenu.h"
 #include "board_views/FilterMenuButton.h"
+#include "board_views/FramedToggle.h"
+#include "board_views/ModePicker.h"
 #include "board_views/SearchField.h"
-#include "board_views/Symbols.h"
 #include "board_views/ViewFont.h"
 
-#include <QButtonGroup>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace plenko {
@@ -55,20 +54,6 @@ protected:
     }
 };
 
-QToolButton* modeButton(const QString& name, const QString& text, const QString& symbol)
-{
-    auto* button = new QToolButton;
-    button->setObjectName(name);
-    button->setText(text);
-    button->setIcon(Symbols::icon(symbol));
-    button->setIconSize(QSize(14, 14));
-    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    button->setCheckable(true);
-    button->setFont(viewFont(12));
-    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    return button;
-}
-
 } // namespace
 
 FilterBar::FilterBar(BoardModel& model, QWidget* parent)
@@ -77,19 +62,7 @@ FilterBar::FilterBar(BoardModel& model, QWidget* parent)
 {
     setObjectName(u"filterBar"_s);
 
-    modes = new QButtonGroup(this);
-    modes->setExclusive(true);
-    QToolButton* boardMode = modeButton(u"modeBoard"_s, tr("Board"), u"rectangle.split.3x1"_s);
-    QToolButton* dueSoonMode = modeButton(u"modeDueSoon"_s, tr("Due Soon"), u"calendar.badge.exclamationmark"_s);
-    modes->addButton(boardMode, static_cast<int>(BoardMode::board));
-    modes->addButton(dueSoonMode, static_cast<int>(BoardMode::dueSoon));
-    auto* picker = new QWidget;
-    picker->setObjectName(u"modePicker"_s);
-    auto* pickerLayout = new QHBoxLayout(picker);
-    pickerLayout->setContentsMargins(0, 0, 0, 0);
-    pickerLayout->setSpacing(0);
-    pickerLayout->addWidget(boardMode);
-    pickerLayout->addWidget(dueSoonMode);
+    picker = new ModePicker;
 
     search = new SearchField;
 
@@ -99,11 +72,8 @@ FilterBar::FilterBar(BoardModel& model, QWidget* parent)
     menu->setObjectName(u"filterMenu"_s);
     filterButton->setMenu(menu);
 
-    groupToggle = new QToolButton;
+    groupToggle = new FramedToggle(u"rectangle.split.1x2"_s, 12);
     groupToggle->setObjectName(u"groupByProject"_s);
-    groupToggle->setCheckable(true);
-    groupToggle->setIcon(Symbols::icon(u"rectangle.split.1x2"_s));
-    groupToggle->setIconSize(QSize(14, 14));
     groupToggle->setAccessibleName(tr("Group by project"));
     groupToggle->setToolTip(tr("Group the board into a row of columns per project"));
 
@@ -139,9 +109,9 @@ FilterBar::FilterBar(BoardModel& model, QWidget* parent)
     layout->addLayout(mainRow);
     layout->addWidget(chipsRow);
 
-    connect(modes, &QButtonGroup::idClicked, this, [this](int id) {
+    connect(picker, &ModePicker::chosen, this, [this](BoardMode mode) {
         if (board)
-            board->setMode(static_cast<BoardMode>(id));
+            board->setMode(mode);
     });
     connect(search, &SearchField::textEdited, this, &FilterBar::searchEdited);
     connect(search, &SearchField::clearRequested, this, [this] {
@@ -149,7 +119,7 @@ FilterBar::FilterBar(BoardModel& model, QWidget* parent)
             board->editFilter([](BoardFilter& filter) { filter.searchText.clear(); });
     });
     connect(menu, &QMenu::aboutToShow, this, &FilterBar::rebuildFilterMenu);
-    connect(groupToggle, &QToolButton::toggled, this, [this](bool on) {
+    connect(groupToggle, &QAbstractButton::toggled, this, [this](bool on) {
         if (board)
             board->setGroupByProject(on);
     });
@@ -207,10 +177,7 @@ void FilterBar::refresh()
         return;
     // Only a text that differs is set back, so that typing keeps the cursor where it is.
     search->setText(board->filter().searchText);
-    {
-        const QSignalBlocker blocked(modes);
-        modes->button(static_cast<int>(board->mode()))->setChecked(true);
-    }
+    picker->setMode(board->mode());
     {
         const QSignalBlocker blocked(groupToggle);
         groupToggle->setChecked(board->groupByProject());

@@ -10,10 +10,8 @@
 #include <optional>
 
 class QAbstractButton;
-class QButtonGroup;
 class QHBoxLayout;
 class QMenu;
-class QToolButton;
 
 namespace plenko {
 
@@ -21,6 +19,8 @@ class AddFolderButton;
 class BoardModel;
 class FilterChipButton;
 class FilterMenuButton;
+class FramedToggle;
+class ModePicker;
 class SearchField;
 
 // The strip across the top of the board window: the mode, the search, the Filter menu, grouping into
@@ -65,11 +65,11 @@ private:
     void searchEdited(const QString& text);
 
     const QPointer<BoardModel> board;
-    QButtonGroup* modes = nullptr;
+    ModePicker* picker = nullptr;
     SearchField* search = nullptr;
     FilterMenuButton* filterButton = nullptr;
     QMenu* menu = nullptr;
-    QToolButton* groupToggle = nullptr;
+    FramedToggle* groupToggle = nullptr;
     AddFolderButton* addFolder = nullptr;
     QWidget* chipsRow = nullptr;
     QHBoxLayout* chipsLayout = nullptr;

@@ -19,7 +19,6 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
-#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -353,9 +352,9 @@ TEST_F(FilterBarTest, ModeGroupingAndAddFolderDriveTheBoard)
     model->setMode(BoardMode::dueSoon);
     FilterBar bar(*model);
     bar.show();
-    auto* boardMode = bar.findChild<QToolButton*>(u"modeBoard"_s);
-    auto* dueSoonMode = bar.findChild<QToolButton*>(u"modeDueSoon"_s);
-    auto* group = bar.findChild<QToolButton*>(u"groupByProject"_s);
+    auto* boardMode = bar.findChild<QAbstractButton*>(u"modeBoard"_s);
+    auto* dueSoonMode = bar.findChild<QAbstractButton*>(u"modeDueSoon"_s);
+    auto* group = bar.findChild<QAbstractButton*>(u"groupByProject"_s);
     auto* addFolder = bar.findChild<QAbstractButton*>(u"addFolder"_s);
     ASSERT_TRUE(boardMode && dueSoonMode && group && addFolder);
     EXPECT_TRUE(dueSoonMode->isChecked());
