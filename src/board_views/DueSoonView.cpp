@@ -63,6 +63,11 @@ DueSoonView::DueSoonView(BoardModel& model, QWidget* parent)
 
 DueSoonView::~DueSoonView() = default;
 
+BoardModel* DueSoonView::model() const
+{
+    return board;
+}
+
 void DueSoonView::showListOrPlaceholder()
 {
     stack->setCurrentWidget(rows->rowCount() == 0 ? static_cast<QWidget*>(empty) : listView);

@@ -23,7 +23,7 @@ public:
     explicit DueSoonView(BoardModel& model, QWidget* parent = nullptr);
     ~DueSoonView() override;
 
-    BoardModel* model() const { return board; }
+    BoardModel* model() const;
     DueSoonListModel* listModel() const { return rows; }
     QListView* list() const { return listView; }
     ContentUnavailableView* placeholder() const { return empty; }

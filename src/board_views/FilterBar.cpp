@@ -142,6 +142,11 @@ FilterBar::FilterBar(BoardModel& model, QWidget* parent)
 
 FilterBar::~FilterBar() = default;
 
+BoardModel* FilterBar::model() const
+{
+    return board;
+}
+
 void FilterBar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

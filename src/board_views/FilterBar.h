@@ -42,7 +42,7 @@ public:
     explicit FilterBar(BoardModel& model, QWidget* parent = nullptr);
     ~FilterBar() override;
 
-    BoardModel* model() const { return board; }
+    BoardModel* model() const;
 
     // The active filters of the board, in the order the row shows them; the search text gives none.
     static QList<Chip> chips(BoardModel& board);
