@@ -1,6 +1,7 @@
 #include "board_views/DueSoonView.h"
 #include "board_views/DeadlineBadge.h"
 #include "board_views/DeadlineBadgePainter.h"
+#include "board_views/DeadlineText.h"
 #include "board_views/DueSoonListModel.h"
 #include "board_views/DueSoonRowDelegate.h"
 
@@ -299,8 +300,8 @@ TEST_F(DueSoonTest, RowsShowTheDotOnlyWithAProjectAndCutLongNamesInTheMiddle)
     EXPECT_GT(dotted.name.left(), dotted.dot->right());
 
     EXPECT_EQ(delegate->helpText(first, rows.row(0), dotted.dot->center()), project.name);
-    EXPECT_EQ(delegate->helpText(first, rows.row(0), dotted.badge.topLeft() + QPoint(2, 2)),
-        QLocale().toString(now.date(), QLocale::LongFormat));
+    EXPECT_EQ(
+        delegate->helpText(first, rows.row(0), dotted.badge.topLeft() + QPoint(2, 2)), deadlineHelpText(now, timeZone));
 
     const QString shown = delegate->nameText(second, rows.row(1));
     EXPECT_TRUE(shown.startsWith(u"Beginning"_s)) << shown.toStdString();
