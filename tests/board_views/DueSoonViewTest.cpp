@@ -195,6 +195,28 @@ TEST_F(DueSoonTest, FollowsTheBoardByCardWithOneUpdatePerLoad)
     EXPECT_EQ(rows.row(1).project, project);
 }
 
+TEST_F(DueSoonTest, ALargeReorderKeepsEveryRowWithItsCard)
+{
+    QList<Card> cards;
+    for (int i = 0; i < 20; ++i)
+        cards.append(due(u"Card %1"_s.arg(i, 2, 10, u'0'), -i));
+    reload();
+    DueSoonListModel rows(*model);
+    QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ASSERT_EQ(rows.row(0).card.id, cards.last().id);
+    const QPersistentModelIndex tracked = rows.index(3);
+    const QString trackedID = tracked.data(DueSoonListModel::cardIDRole).toString();
+
+    for (int i = 0; i < 20; ++i)
+        setDeadline(cards.at(i), i - 19); // the order turns round
+    reload();
+    ASSERT_EQ(rows.rowCount(), 20);
+    EXPECT_EQ(rows.row(0).card.id, cards.first().id);
+    EXPECT_EQ(rows.row(19).card.id, cards.last().id);
+    EXPECT_EQ(tracked.data(DueSoonListModel::cardIDRole).toString(), trackedID);
+    EXPECT_EQ(rows.rowOf(trackedID), tracked.row());
+}
+
 TEST_F(DueSoonTest, TheSelectedCardIsMarked)
 {
     const Card first = due(u"First"_s, 1);
