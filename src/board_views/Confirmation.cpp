@@ -1,6 +1,9 @@
 #include "board_views/Confirmation.h"
 
+#include "board_views/PlatformColors.h"
+
 #include <QAbstractButton>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -18,10 +21,18 @@ void MessageBoxPresenter::present(QWidget& parent, const Confirmation& confirmat
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
     box->setWindowTitle(QStringLiteral("Plenko"));
-    box->setIcon(QMessageBox::Warning);
+    const bool destroys = std::any_of(confirmation.buttons.cbegin(), confirmation.buttons.cend(),
+        [](const Confirmation::Button& button) { return button.role == Confirmation::Button::Role::destructive; });
+    box->setIcon(destroys ? QMessageBox::Warning : QMessageBox::Question);
     box->setTextFormat(Qt::PlainText);
     box->setText(confirmation.title);
     box->setInformativeText(confirmation.message);
+    // The question stands out from its explanation, as a title does.
+    if (auto* title = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        QFont bold = title->font();
+        bold.setBold(true);
+        title->setFont(bold);
+    }
     QList<QAbstractButton*> buttons;
     for (const Confirmation::Button& button : confirmation.buttons) {
         const QMessageBox::ButtonRole role = button.role == Confirmation::Button::Role::destructive
@@ -30,6 +41,11 @@ void MessageBoxPresenter::present(QWidget& parent, const Confirmation& confirmat
                                                                 : QMessageBox::AcceptRole;
         QString text = button.text;
         buttons.append(box->addButton(text.replace(u'&', QStringLiteral("&&")), role));
+        if (button.role == Confirmation::Button::Role::destructive) {
+            QPalette red = buttons.last()->palette();
+            red.setColor(QPalette::ButtonText, platformColor(PlatformColor::red, parent));
+            buttons.last()->setPalette(red);
+        }
         if (button.role == Confirmation::Button::Role::cancel)
             box->setEscapeButton(buttons.last());
     }

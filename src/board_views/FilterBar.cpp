@@ -7,11 +7,11 @@
 #include "board_views/FilterMenu.h"
 #include "board_views/FilterMenuButton.h"
 #include "board_views/FramedToggle.h"
+#include "board_views/LinkButton.h"
 #include "board_views/ModePicker.h"
 #include "board_views/SearchField.h"
 #include "board_views/ViewFont.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
@@ -20,41 +20,6 @@
 namespace plenko {
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// A button drawn as a link: its text in the palette's link colour, underlined under the pointer.
-class LinkButton final : public QAbstractButton {
-public:
-    explicit LinkButton(const QString& text)
-    {
-        setText(text);
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::TabFocus);
-        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    }
-
-    QSize sizeHint() const override { return fontMetrics().size(Qt::TextSingleLine, text()); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        QFont shown = font();
-        shown.setUnderline(underMouse());
-        painter.setFont(shown);
-        painter.setPen(palette().color(isDown() ? QPalette::LinkVisited : QPalette::Link));
-        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text());
-    }
-    bool event(QEvent* event) override
-    {
-        if (event->type() == QEvent::Enter || event->type() == QEvent::Leave)
-            update();
-        return QAbstractButton::event(event);
-    }
-};
-
-} // namespace
 
 FilterBar::FilterBar(BoardModel& model, QWidget* parent)
     : QWidget(parent)

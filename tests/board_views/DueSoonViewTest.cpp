@@ -7,6 +7,7 @@
 
 #include "PaintedImage.h"
 #include "app/AppearanceSetting.h"
+#include "board_views/BoardView.h"
 #include "board_views/ContentUnavailableView.h"
 #include "board_views/PlatformColors.h"
 #include "platform/desktop/Workspace.h"
@@ -254,12 +255,13 @@ TEST_F(DueSoonTest, ShowsThePlaceholderWhileNothingIsDue)
     EXPECT_FALSE(view.placeholder()->isHidden());
 }
 
-TEST_F(DueSoonTest, ThePlaceholderShowsItsWholeDescriptionInANarrowWindow)
+TEST_F(DueSoonTest, ThePlaceholderShowsItsWholeDescription)
 {
     DueSoonView view(*model);
     auto* description = view.placeholder()->findChild<QLabel*>(u"description"_s);
     ASSERT_TRUE(description);
-    for (int width : {300, 500, 1200}) {
+    // From the board's narrowest on.
+    for (int width : {BoardView::minimumBoardSize.width(), 1400}) {
         SCOPED_TRACE(width);
         view.resize(width, 400);
         view.show();

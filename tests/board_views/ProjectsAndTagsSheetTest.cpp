@@ -11,6 +11,7 @@
 #include "board_views/TagRow.h"
 #include "support/ApplicationPalette.h"
 #include "support/BoardFixture.h"
+#include "support/FakeConfirmations.h"
 #include "support/Printers.h"
 
 #include <QAction>
@@ -26,22 +27,6 @@ namespace plenko {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-// Keeps each question with its answer, for the test to give.
-class HeldConfirmations final : public ConfirmationPresenter {
-public:
-    struct Asked {
-        Confirmation confirmation;
-        Answer answer;
-    };
-    QList<Asked> asked;
-
-    void present(QWidget&, const Confirmation& confirmation, Answer answer) override
-    {
-        asked.append({confirmation, std::move(answer)});
-    }
-    void answer(std::optional<qsizetype> button) { asked.takeLast().answer(button); }
-};
 
 const QString blue = u"#2A78D6"_s;
 const QString orange = u"#EB6834"_s;
@@ -100,7 +85,7 @@ protected:
         return tag;
     }
 
-    std::shared_ptr<HeldConfirmations> confirmations = std::make_shared<HeldConfirmations>();
+    std::shared_ptr<test::FakeConfirmations> confirmations = std::make_shared<test::FakeConfirmations>();
     std::unique_ptr<ProjectsAndTagsSheet> sheet;
     int dismissals = 0;
 };
@@ -334,7 +319,7 @@ TEST_F(ProjectsAndTagsSheetTest, DeletingAProjectAsksFirst)
     open();
 
     // Cancel, and any other way of closing, deletes nothing and clears what is pending.
-    for (std::optional<qsizetype> answer : {std::optional<qsizetype>(1), std::optional<qsizetype>()}) {
+    for (const std::optional<QString>& answer : {std::optional<QString>(u"Cancel"_s), std::optional<QString>()}) {
         QTest::mouseClick(sheet->projectRow(project.id)->trash(), Qt::LeftButton);
         ASSERT_EQ(confirmations->asked.size(), 1);
         EXPECT_EQ(sheet->projectPendingDeletion(), project);
@@ -345,13 +330,13 @@ TEST_F(ProjectsAndTagsSheetTest, DeletingAProjectAsksFirst)
     EXPECT_EQ(model->projects().size(), 1);
 
     QTest::mouseClick(sheet->projectRow(project.id)->trash(), Qt::LeftButton);
-    const Confirmation& asked = confirmations->asked.last().confirmation;
+    const Confirmation& asked = confirmations->asked.first().confirmation;
     EXPECT_EQ(asked.title, u"Delete “Work & Play”?"_s);
     EXPECT_EQ(asked.message, u"Cards in this project stay on the board and become unassigned. Nothing is removed."_s);
     EXPECT_EQ(asked.buttons,
         (QList<Confirmation::Button> {{u"Delete"_s, Confirmation::Button::Role::destructive},
             {u"Cancel"_s, Confirmation::Button::Role::cancel}}));
-    confirmations->answer(0);
+    confirmations->answer(u"Delete"_s);
     EXPECT_EQ(sheet->projectPendingDeletion(), std::nullopt);
     settle();
     settle();
@@ -376,10 +361,10 @@ TEST_F(ProjectsAndTagsSheetTest, DeletingATagAsksFirst)
     EXPECT_EQ(sheet->tagPendingDeletion(), std::nullopt);
 
     QTest::mouseClick(sheet->tagRow(tag.id)->trash(), Qt::LeftButton);
-    const Confirmation& asked = confirmations->asked.last().confirmation;
+    const Confirmation& asked = confirmations->asked.first().confirmation;
     EXPECT_EQ(asked.title, u"Delete the tag “urgent”?"_s);
     EXPECT_EQ(asked.message, u"It is removed from every card that carries it. The cards themselves are untouched."_s);
-    confirmations->answer(0);
+    confirmations->answer(u"Delete"_s);
     settle();
     settle();
     EXPECT_EQ(model->tags(), QList<Tag> {kept});
