@@ -238,11 +238,11 @@ CardFaceLayout layoutCardFace(
     qreal titleLeft = left;
     qreal titleRight = left + contentWidth;
     qreal rowHeight = 0;
+    const qreal playSide = symbolSide(playPoints);
     if (showsPlayButton(hasTimerToggle, values.isTimerRunning, hovering)) {
-        const qreal side = symbolSide(playPoints);
-        layout.playButton = QRectF(left, y + std::max<qreal>(0, (titleLine - side) / 2), side, side);
-        titleLeft += side + titleRowGap;
-        rowHeight = side;
+        layout.playButton = QRectF(left, y + std::max<qreal>(0, (titleLine - playSide) / 2), playSide, playSide);
+        titleLeft += playSide + titleRowGap;
+        rowHeight = playSide;
     }
     layout.badge = priorityBadge(values.card.priority);
     if (layout.badge) {
@@ -260,7 +260,15 @@ CardFaceLayout layoutCardFace(
     for (qsizetype i = 0; i < layout.titleLines.size(); ++i)
         layout.titleLineRects.append(QRectF(titleLeft, y + titleLine * static_cast<qreal>(i), titleWidth, titleLine));
     layout.title = QRectF(titleLeft, y, titleWidth, titleLine * static_cast<qreal>(layout.titleLines.size()));
-    rowHeight = std::max(rowHeight, layout.title.height());
+    // The play button that the pointer brings narrows the title. The row keeps room for the lines the
+    // title then takes, so that the card keeps its height and nothing below the title moves as the
+    // pointer comes and goes.
+    qsizetype rowLines = layout.titleLines.size();
+    if (!hovering && showsPlayButton(hasTimerToggle, values.isTimerRunning, true) && rowLines < titleLineLimit) {
+        const qreal narrower = std::max<qreal>(0, titleWidth - playSide - titleRowGap);
+        rowLines = std::max(rowLines, wrapTitle(values.card.displayTitle(), title, narrower).size());
+    }
+    rowHeight = std::max(rowHeight, titleLine * static_cast<qreal>(rowLines));
     y += rowHeight;
 
     layoutPathLine(layout, values, QPointF(left, y + rowGap), contentWidth, context);

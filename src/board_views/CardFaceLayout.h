@@ -91,7 +91,8 @@ struct CardFaceLayout {
     QRectF repairRect;
 };
 
-// Lays one face out in a cell `width` wide. The play button takes its place only while hovering.
+// Lays one face out in a cell `width` wide. The play button takes its place only while hovering; the
+// height and every row below the title are the same with the pointer over the card or not.
 CardFaceLayout layoutCardFace(
     const CardFaceValues& values, qreal width, bool hovering, bool hasTimerToggle, const CardFaceContext& context);
 

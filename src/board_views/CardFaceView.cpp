@@ -122,10 +122,7 @@ bool pressedOn(const CardFaceView::State& state, CardFaceElement element)
 
 int CardFaceView::height(const CardFaceValues& values, int width, const CardFaceContext& context, bool hasTimerToggle)
 {
-    qreal tallest = layoutCardFace(values, width, false, hasTimerToggle, context).height;
-    if (showsPlayButton(hasTimerToggle, values.isTimerRunning, true))
-        tallest = std::max(tallest, layoutCardFace(values, width, true, hasTimerToggle, context).height);
-    return static_cast<int>(std::ceil(tallest));
+    return static_cast<int>(std::ceil(layoutCardFace(values, width, false, hasTimerToggle, context).height));
 }
 
 void CardFaceView::paint(QPainter& painter, const QRect& rect, const CardFaceValues& values, const State& state,

@@ -40,9 +40,7 @@ public:
         bool operator==(const Hit&) const = default;
     };
 
-    // The cell's height at a width. It does not change with the pointer: the play button that hovering
-    // brings may narrow the title, so the taller of the two layouts is taken, and the list under the
-    // pointer never moves as the pointer moves over it.
+    // The cell's height at a width; the pointer does not change it (see layoutCardFace).
     static int height(
         const CardFaceValues& values, int width, const CardFaceContext& context, bool hasTimerToggle = true);
     static void paint(QPainter& painter, const QRect& rect, const CardFaceValues& values, const State& state,

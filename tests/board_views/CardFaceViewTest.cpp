@@ -147,14 +147,14 @@ TEST(CardFaceView, HoveringNeverChangesTheHeight)
         title += u'x';
     const CardFaceValues card = face(title, Priority::now);
     ASSERT_EQ(laidOut(card).titleLines.size(), 1);
-    const int height = CardFaceView::height(card, width, context());
-    EXPECT_EQ(height, static_cast<int>(std::ceil(laidOut(card, true).height)));
-
-    // The card then fills the taller cell whether the pointer is over it or not.
-    const QImage resting = painted(card, AppearanceSetting::lightPalette());
-    EXPECT_EQ(test::inkBounds(resting).bottom(),
-        test::inkBounds(painted(card, AppearanceSetting::lightPalette(), hovering())).bottom());
-    EXPECT_GE(test::inkBounds(resting).bottom(), height - 3);
+    const CardFaceLayout resting = laidOut(card);
+    const CardFaceLayout hovered = laidOut(card, true);
+    EXPECT_EQ(hovered.titleLines.size(), 2);
+    EXPECT_EQ(resting.height, hovered.height);
+    EXPECT_EQ(resting.pathLine, hovered.pathLine) << "nothing below the title moves";
+    EXPECT_EQ(CardFaceView::height(card, width, context()), static_cast<int>(std::ceil(hovered.height)));
+    // Without a toggle no button can come, and the title row is as tall as the title.
+    EXPECT_LT(layoutCardFace(card, width, false, false, context()).height, resting.height);
 }
 
 TEST(CardFaceView, ThePathLineElidesTheParentPathFirst)
