@@ -135,6 +135,15 @@ TEST(CardFaceView, ThePlayButtonOnlyWhileHoveringAnUntrackedCardWithAToggle)
     running.isTimerRunning = true;
     EXPECT_FALSE(laidOut(running, true).playButton);
     EXPECT_TRUE(laidOut(running, true).runningStrip);
+    // Pressed, the button dims.
+    const QPalette light = AppearanceSetting::lightPalette();
+    CardFaceView::State pressed = hovering();
+    pressed.pressed = Element::playButton;
+    const QRect button = hovered.playButton->toAlignedRect();
+    const QColor ink(0x72, 0x6D, 0x65);
+    EXPECT_LT(test::pixelsOf(painted(card, light, pressed), ink, button, 6),
+        test::pixelsOf(painted(card, light, hovering()), ink, button, 6));
+
     EXPECT_FALSE(layoutCardFace(card, width, true, false, context()).playButton) << "no toggle";
     EXPECT_FALSE(layoutCardFace(running, width, true, false, context()).runningStrip) << "no toggle";
 }
