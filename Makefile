@@ -1,9 +1,9 @@
-# Plenko: `make run` builds and starts the application, `make test` builds and runs every test
-# (once plainly, once under AddressSanitizer and UndefinedBehaviorSanitizer).
+# Plenko: `make run` builds and starts the application, `make test` checks the formatting, then builds and
+# runs every test (once plainly, once under AddressSanitizer and UndefinedBehaviorSanitizer).
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build run test test-plain test-sanitized bench clean
+.PHONY: all deps build run test check-format format test-plain test-sanitized bench clean
 
 all: build
 
@@ -25,10 +25,16 @@ test-sanitized: deps
 	cmake --build build/sanitized -j $(JOBS)
 	cd build/sanitized && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-test: test-plain test-sanitized
+check-format: deps
+	@./scripts/check-format
+
+format: deps
+	@./scripts/check-format --fix
+
+test: check-format test-plain test-sanitized
 
 bench: build
-	@for b in build/bench/bench_*; do echo "== $$b"; "$$b"; done
+	@for b in build/bench/bench_*; do [ -f "$$b" ] || continue; echo "== $$b"; "$$b" || exit 1; done
 
 clean:
 	rm -rf build

@@ -1,7 +1,7 @@
 // Loading the analytics over 100,000 sessions on 400 cards of 20 projects, spread over the last two years
 // (a quarter of them inside the eight charted weeks), beside the pure computation on the rows already read.
 // The reads run on the database's own thread, so the load is timed on the wall clock.
-#include "app/PlenkoServices.h"
+#include "storage/PlenkoServices.h"
 #include "storage/Schema.h"
 #include "storage/Transaction.h"
 #include "time/AnalyticsModel.h"

@@ -2,7 +2,6 @@
 // SELECT of the cards and one stat(2) per folder in a plain loop. A load that finds nothing new reads the
 // cards twice, resolves every bookmark off the main thread and reads the projects, tags, tag links and
 // checklist progress, so the times are wall-clock times.
-#include "app/PlenkoServices.h"
 #include "board/BoardModel.h"
 #include "board/BoardPlatform.h"
 #include "platform/ExtendedAttributes.h"
@@ -10,6 +9,7 @@
 #include "platform/NotificationCenter.h"
 #include "storage/Card.h"
 #include "storage/Database.h"
+#include "storage/PlenkoServices.h"
 #include "storage/Schema.h"
 #include "storage/SecurityScopedBookmark.h"
 #include "time/FocusSettings.h"

@@ -70,4 +70,3 @@ BENCHMARK_REGISTER_F(Board, ResolveAll)->Unit(benchmark::kMillisecond);
 BENCHMARK_REGISTER_F(Board, StatLoop)->Unit(benchmark::kMillisecond);
 
 } // namespace
-

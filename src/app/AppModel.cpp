@@ -1,12 +1,13 @@
 #include "app/AppModel.h"
 
-#include "app/ObservedField.h"
+#include "app/AppLog.h"
 #include "app/PlenkoAppDelegate.h"
+#include "core/Error.h"
+#include "core/ObservedField.h"
 #include "platform/Environment.h"
 #include "platform/FileNotificationCenter.h"
 #include "platform/JsonPreferenceSuite.h"
 #include "platform/desktop/DesktopApplication.h"
-#include "storage/Error.h"
 #include "storage/SQLiteConnection.h"
 #include "storage/Schema.h"
 
@@ -32,13 +33,13 @@ QCoro::Task<> untilFinished(QFuture<void> future)
 
 } // namespace
 
-AppPlatform AppPlatform::system(DesktopApplication* application)
+AppPlatform AppPlatform::system(DesktopApplication* application, BoardPlatform board)
 {
     const ProcessEnvironment environment;
     const auto preferences = std::make_shared<JsonPreferenceSuiteProvider>(JsonPreferenceSuiteProvider::system());
     return AppPlatform {AppGroupPlatform::system(),
         std::make_shared<FileNotificationCenter>(FileNotificationCenter::directoryFor(environment)),
-        preferences->open(standardSuiteName()), BoardPlatform::system(), application, systemNow};
+        preferences->open(standardSuiteName()), std::move(board), application, systemNow};
 }
 
 AppModel::AppModel(AppPlatform platform, QObject* parent)
@@ -58,7 +59,7 @@ void AppModel::setStartup(const Startup& startup)
 QCoro::Task<> AppModel::start()
 {
     QPointer<AppModel> self(this);
-    if (bundle)
+    if (plenkoServices)
         co_return;
     // Left alone, a second call would open a second connection and replace the first call's models.
     if (underWay.isRunning()) {
@@ -130,15 +131,16 @@ QCoro::Task<> AppModel::open()
     }
 
     // One stretch without suspension, so that observers see every model together with ready.
-    bundle = PlenkoServices {*container, database, DatabaseChangeNotifier(name, platform.notifications), *migration};
+    plenkoServices
+        = PlenkoServices {*container, database, DatabaseChangeNotifier(name, platform.notifications), *migration};
     Q_EMIT servicesChanged();
-    timerModel = std::make_unique<TimerModel>(*bundle, focusSettings, platform.clock);
+    timerModel = std::make_unique<TimerModel>(*plenkoServices, focusSettings, platform.clock);
     Q_EMIT timerChanged();
-    boardModel = std::make_unique<BoardModel>(*bundle, *timerModel, platform.board);
+    boardModel = std::make_unique<BoardModel>(*plenkoServices, *timerModel, platform.board);
     Q_EMIT boardChanged();
-    diagnosticsModel = std::make_unique<DiagnosticsModel>(*bundle, platform.clock);
+    diagnosticsModel = std::make_unique<DiagnosticsModel>(*plenkoServices, platform.clock);
     Q_EMIT diagnosticsChanged();
-    analyticsModel = std::make_unique<AnalyticsModel>(*bundle, platform.clock);
+    analyticsModel = std::make_unique<AnalyticsModel>(*plenkoServices, platform.clock);
     Q_EMIT analyticsChanged();
     installTerminationHooks();
     registerQuickActions();
@@ -147,6 +149,7 @@ QCoro::Task<> AppModel::open()
 
 void AppModel::fail(const std::exception_ptr& failure)
 {
+    qCCritical(appLog).noquote() << "Start-up failed:" << describeForLog(failure);
     setStartup(Startup::failed(describe(failure)));
 }
 
@@ -156,9 +159,16 @@ QCoro::Task<> AppModel::retry()
     co_await start();
 }
 
+QCoro::Task<> AppModel::addFoldersToBoard(QList<QUrl> folders)
+{
+    if (!boardModel)
+        co_return;
+    co_await boardModel->addFolders(std::move(folders));
+}
+
 void AppModel::clearModels()
 {
-    bundle.reset();
+    plenkoServices.reset();
     Q_EMIT servicesChanged();
     boardModel.reset();
     Q_EMIT boardChanged();

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "app/DiagnosticsModel.h"
-#include "app/PlenkoServices.h"
 #include "board/BoardModel.h"
 #include "board/BoardPlatform.h"
 #include "finder/QuickActionProvider.h"
 #include "platform/Clock.h"
 #include "storage/AppGroupContainer.h"
+#include "storage/PlenkoServices.h"
 #include "time/AnalyticsModel.h"
 #include "time/FocusSettings.h"
 #include "time/TimerModel.h"
@@ -39,14 +39,14 @@ struct AppPlatform {
     Clock clock = systemNow;
 
     static QString standardSuiteName() { return QStringLiteral("io.fennimark.Plenko"); }
-    // The real ones of this system.
-    static AppPlatform system(DesktopApplication* application);
+    // The real ones of this system, over the board's platform.
+    static AppPlatform system(DesktopApplication* application, BoardPlatform board);
 };
 
 // The root of the application: it opens the shared container and database, builds the services bundle and from it the
 // timer, board, diagnostics and analytics models, and hands the application delegate its termination hooks. Until a
 // start has succeeded the models are absent. Main thread only.
-class AppModel final : public QObject {
+class AppModel final : public QObject, public QuickActionTarget {
     Q_OBJECT
     Q_PROPERTY(plenko::AppModel::Startup startup READ startup NOTIFY startupChanged)
     Q_PROPERTY(plenko::BoardModel* board READ board NOTIFY boardChanged)
@@ -77,15 +77,17 @@ public:
     DiagnosticsModel* diagnostics() const { return diagnosticsModel.get(); }
     TimerModel* timer() const { return timerModel.get(); }
     AnalyticsModel* analytics() const { return analyticsModel.get(); }
-    const std::optional<PlenkoServices>& services() const { return bundle; }
+    const std::optional<PlenkoServices>& services() const { return plenkoServices; }
     QuickActionProvider* quickActions() const { return provider.get(); }
     const std::shared_ptr<FocusSettings>& focus() const { return focusSettings; }
 
     // Opens everything and builds the models; returns at once once they exist. A call made while another start is under
     // way waits for that one. Never throws: a failure becomes the failed state.
-    QCoro::Task<> start();
+    QCoro::Task<> start() override;
     // Drops the services and the models, then starts again.
     QCoro::Task<> retry();
+    // The board's addFolders; nothing while there is no board.
+    QCoro::Task<> addFoldersToBoard(QList<QUrl> folders) override;
 
     // The variable whose presence keeps start-up from opening anything.
     static QString testConfigurationVariable() { return QStringLiteral("XCTestConfigurationFilePath"); }
@@ -112,7 +114,7 @@ private:
     const AppPlatform platform;
     const std::shared_ptr<FocusSettings> focusSettings;
     Startup state;
-    std::optional<PlenkoServices> bundle;
+    std::optional<PlenkoServices> plenkoServices;
     // The board refers to the timer, so it goes first.
     std::unique_ptr<TimerModel> timerModel;
     std::unique_ptr<BoardModel> boardModel;

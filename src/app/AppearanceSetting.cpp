@@ -1,10 +1,10 @@
 #include "app/AppearanceSetting.h"
 
-#include "app/ObservedField.h"
+#include "core/ObservedField.h"
 #include "platform/PreferenceSuite.h"
 
-#include <QApplication>
 #include <QColor>
+#include <QGuiApplication>
 
 namespace plenko {
 
@@ -145,18 +145,18 @@ void AppearanceSetting::setPreference(AppearancePreference preference)
 
 void AppearanceSetting::apply() const
 {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return;
     switch (current) {
     case AppearancePreference::light:
-        QApplication::setPalette(lightPalette());
+        QGuiApplication::setPalette(lightPalette());
         break;
     case AppearancePreference::dark:
-        QApplication::setPalette(darkPalette());
+        QGuiApplication::setPalette(darkPalette());
         break;
     case AppearancePreference::system:
         // A palette that sets nothing resolves every colour from the desktop's again.
-        QApplication::setPalette(QPalette());
+        QGuiApplication::setPalette(QPalette());
         break;
     }
 }

@@ -1,7 +1,8 @@
 #include "app/DiagnosticsModel.h"
 
-#include "app/ObservedField.h"
-#include "storage/Error.h"
+#include "app/AppLog.h"
+#include "core/Error.h"
+#include "core/ObservedField.h"
 
 #include <QPointer>
 
@@ -9,7 +10,7 @@ namespace plenko {
 
 DiagnosticsModel::DiagnosticsModel(PlenkoServices services, Clock clock, QObject* parent)
     : QObject(parent)
-    , bundle(std::move(services))
+    , plenkoServices(std::move(services))
     , clock(std::move(clock))
 {
 }
@@ -28,14 +29,14 @@ QCoro::Task<> DiagnosticsModel::load()
     setState(State::loading());
     // Before the first suspension, so that overlapping loads register once.
     if (!observation) {
-        observation = bundle.notifier.observe([self] {
+        observation = plenkoServices.notifier.observe([self] {
             if (self)
                 self->recordNotification();
         });
         Q_EMIT observationChanged();
     }
 
-    const std::shared_ptr<Database> database = bundle.database;
+    const std::shared_ptr<Database> database = plenkoServices.database;
     std::optional<DatabaseDiagnostics> reading;
     std::exception_ptr failure;
     try {
@@ -46,10 +47,12 @@ QCoro::Task<> DiagnosticsModel::load()
     if (!self)
         co_return;
     if (failure) {
+        qCWarning(appLog).noquote() << "Diagnostics could not be read:" << describeForLog(failure);
         setState(State::failed(describe(failure)));
         co_return;
     }
-    setState(State::ready({bundle.container, bundle.migration, *reading, bundle.notifier.name}));
+    setState(
+        State::ready({plenkoServices.container, plenkoServices.migration, *reading, plenkoServices.notifier.name}));
 }
 
 void DiagnosticsModel::recordNotification()

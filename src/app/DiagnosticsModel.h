@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/PlenkoServices.h"
 #include "platform/Clock.h"
 #include "storage/DatabaseDiagnostics.h"
+#include "storage/PlenkoServices.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -50,7 +50,7 @@ public:
     explicit DiagnosticsModel(PlenkoServices services, Clock clock = systemNow, QObject* parent = nullptr);
     ~DiagnosticsModel() override;
 
-    const PlenkoServices& services() const { return bundle; }
+    const PlenkoServices& services() const { return plenkoServices; }
     const State& state() const { return current; }
     qint64 notificationsReceived() const { return received; }
     const std::optional<QDateTime>& lastNotificationAt() const { return lastAt; }
@@ -71,7 +71,7 @@ Q_SIGNALS:
 private:
     void setState(State state);
 
-    const PlenkoServices bundle;
+    const PlenkoServices plenkoServices;
     const Clock clock;
     State current;
     qint64 received = 0;

@@ -5,11 +5,11 @@
 namespace plenko {
 
 PlenkoAppDelegate::PlenkoAppDelegate(
-    std::shared_ptr<SleepMonitor> workspace, std::chrono::milliseconds limit, QObject* parent)
+    std::shared_ptr<SleepMonitor> sleepMonitor, std::chrono::milliseconds limit, QObject* parent)
     : QObject(parent)
     , hasRunningTimer([] { return false; })
     , stopRunningTimer([]() -> QCoro::Task<> { co_return; })
-    , workspace(std::move(workspace))
+    , sleepMonitor(std::move(sleepMonitor))
     , limit(limit)
 {
 }
@@ -18,10 +18,10 @@ PlenkoAppDelegate::~PlenkoAppDelegate() = default;
 
 void PlenkoAppDelegate::applicationDidFinishLaunching(DesktopApplication&)
 {
-    if (!workspace)
+    if (!sleepMonitor)
         return;
     QPointer<PlenkoAppDelegate> self(this);
-    workspace->observeWillSleep([self](std::shared_ptr<SleepMonitor::Delay> delay) {
+    sleepMonitor->observeWillSleep([self](std::shared_ptr<SleepMonitor::Delay> delay) {
         if (self)
             self->systemWillSleep(std::move(delay));
     });

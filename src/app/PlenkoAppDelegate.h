@@ -26,8 +26,8 @@ public:
     // How long a quit waits for the stop.
     static constexpr std::chrono::milliseconds terminationLimit {3000};
 
-    // workspace tells of sleep; limit is for tests.
-    explicit PlenkoAppDelegate(std::shared_ptr<SleepMonitor> workspace,
+    // The monitor tells of sleep; limit is for tests.
+    explicit PlenkoAppDelegate(std::shared_ptr<SleepMonitor> sleepMonitor,
         std::chrono::milliseconds limit = terminationLimit, QObject* parent = nullptr);
     ~PlenkoAppDelegate() override;
 
@@ -50,10 +50,10 @@ private:
     QCoro::Task<> terminateAfterStop(QPointer<DesktopApplication> application);
     void replyOnce(const QPointer<DesktopApplication>& application);
 
-    const std::shared_ptr<SleepMonitor> workspace;
+    const std::shared_ptr<SleepMonitor> sleepMonitor;
     const std::chrono::milliseconds limit;
+    // Whether the quit under way has had its reply, from the stop or from its time limit.
     bool replied = false;
-    // Task B: the time limit of the quit under way.
 };
 
 } // namespace plenko

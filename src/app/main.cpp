@@ -2,11 +2,13 @@
 #include "app/AppearanceSetting.h"
 #include "app/InstallLocation.h"
 #include "app/PlenkoAppDelegate.h"
-#include "app/StartupWindow.h"
+#include "app/widgets/StartupWindow.h"
 #include "platform/TerminationSignals.h"
 #include "platform/desktop/DesktopApplication.h"
 #include "platform/desktop/SleepMonitor.h"
 #include "platform/desktop/Workspace.h"
+#include "platform/widgets/ClipboardPasteboard.h"
+#include "platform/widgets/QtOpenPanel.h"
 
 #include <QApplication>
 
@@ -66,7 +68,9 @@ int main(int argc, char* argv[])
     application.setDelegate(&delegate);
     int status = 0;
     {
-        const plenko::AppPlatform platform = plenko::AppPlatform::system(&application);
+        const plenko::AppPlatform platform = plenko::AppPlatform::system(&application,
+            plenko::BoardPlatform::system(
+                std::make_shared<plenko::QtOpenPanel>(), std::make_shared<plenko::ClipboardPasteboard>()));
         plenko::AppModel app(platform);
         plenko::AppearanceSetting appearance(platform.standardDefaults);
         reportEventsForTests(app, application);

@@ -1,6 +1,7 @@
 #include "board/BoardModel.h"
 
-#include "storage/Error.h"
+#include "board/BoardLog.h"
+#include "core/Error.h"
 #include "storage/Identifier.h"
 #include "storage/SecurityScopedBookmark.h"
 
@@ -34,6 +35,8 @@ QList<QUrl> localItems(const QList<QUrl>& urls)
 
 QString failureLine(const QUrl& folder, const std::exception_ptr& failure)
 {
+    qCWarning(boardLog).noquote()
+        << QStringLiteral("Could not add %1: %2").arg(plainPath(folder), describeForLog(failure));
     return lastPathComponent(plainPath(folder)) + QStringLiteral(": ") + describe(failure);
 }
 
@@ -122,7 +125,7 @@ QCoro::Task<std::optional<QString>> BoardModel::addFolderBatch(QList<QUrl> chose
 QCoro::Task<std::optional<QString>> BoardModel::addFoldersNow(QList<QUrl> folders)
 {
     QPointer<BoardModel> self(this);
-    const std::shared_ptr<Database> database = bundle.database;
+    const std::shared_ptr<Database> database = plenkoServices.database;
     const FilePlatform files = platformServices.files;
     QStringList failures;
     std::optional<QString> chosenID;

@@ -1,7 +1,8 @@
 #include "board/BoardModel.h"
 
+#include "board/BoardLog.h"
+#include "core/Error.h"
 #include "storage/ChecklistItem.h"
-#include "storage/Error.h"
 #include "storage/Identifier.h"
 #include "storage/SecurityScopedBookmark.h"
 
@@ -66,7 +67,7 @@ QCoro::Task<> BoardModel::resolvePendingFileDrops()
 QCoro::Task<std::optional<QString>> BoardModel::addDroppedFiles(QStringList names, QUrl folder, Card card)
 {
     QPointer<BoardModel> self(this);
-    const std::shared_ptr<Database> database = bundle.database;
+    const std::shared_ptr<Database> database = plenkoServices.database;
     const FilePlatform files = platformServices.files;
     const QDir directory(folder.toLocalFile());
     std::optional<QString> lastFailure;
@@ -96,6 +97,8 @@ QCoro::Task<std::optional<QString>> BoardModel::addDroppedFiles(QStringList name
         if (!self)
             co_return std::nullopt;
         if (failure) {
+            qCWarning(boardLog).noquote()
+                << QStringLiteral("Could not put %1 on the checklist: %2").arg(path, describeForLog(failure));
             lastFailure = name + QStringLiteral(": ") + describe(failure);
             setErrorMessage(lastFailure);
         }

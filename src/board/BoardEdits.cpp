@@ -6,32 +6,34 @@ namespace plenko {
 
 QCoro::Task<> BoardModel::setProject(std::optional<QString> projectID, QString cardID)
 {
-    QCoro::Task<> write = bundle.database->setProject(std::move(projectID), std::move(cardID));
+    QCoro::Task<> write = plenkoServices.database->setProject(std::move(projectID), std::move(cardID));
     co_await writeThenReload(std::move(write));
 }
 
 QCoro::Task<> BoardModel::setPriority(Priority priority, Card card)
 {
-    QCoro::Task<> write = bundle.database->setPriority(priority, card.id);
+    QCoro::Task<> write = plenkoServices.database->setPriority(priority, card.id);
     co_await writeThenReload(std::move(write));
 }
 
 QCoro::Task<> BoardModel::setTitle(std::optional<QString> title, Card card)
 {
     // The repository trims it and stores none when nothing is left.
-    QCoro::Task<> write = bundle.database->setCardText(std::move(title), Database::CardTextColumn::title, card.id);
+    QCoro::Task<> write
+        = plenkoServices.database->setCardText(std::move(title), Database::CardTextColumn::title, card.id);
     co_await writeThenReload(std::move(write));
 }
 
 QCoro::Task<> BoardModel::setGoal(std::optional<QString> goal, Card card)
 {
-    QCoro::Task<> write = bundle.database->setCardText(std::move(goal), Database::CardTextColumn::goal, card.id);
+    QCoro::Task<> write
+        = plenkoServices.database->setCardText(std::move(goal), Database::CardTextColumn::goal, card.id);
     co_await writeThenReload(std::move(write));
 }
 
 QCoro::Task<> BoardModel::setDeadline(std::optional<Timestamp> deadline, Card card)
 {
-    QCoro::Task<> write = bundle.database->setDeadline(deadline, card.id);
+    QCoro::Task<> write = plenkoServices.database->setDeadline(deadline, card.id);
     co_await writeThenReload(std::move(write));
 }
 
@@ -41,7 +43,7 @@ QCoro::Task<> BoardModel::addTag(QString name, Card card)
     std::optional<Tag> tag;
     try {
         // The repository trims the name and matches it without regard to ASCII case.
-        tag = co_await bundle.database->findOrCreateTag(std::move(name));
+        tag = co_await plenkoServices.database->findOrCreateTag(std::move(name));
     } catch (...) {
         if (self)
             report(std::current_exception());
@@ -50,13 +52,13 @@ QCoro::Task<> BoardModel::addTag(QString name, Card card)
     if (!self)
         co_return;
     // A second call of its own: a tag made above stays when attaching it fails.
-    QCoro::Task<> attach = bundle.database->attachTag(tag->id, card.id);
+    QCoro::Task<> attach = plenkoServices.database->attachTag(tag->id, card.id);
     co_await writeThenReload(std::move(attach));
 }
 
 QCoro::Task<> BoardModel::removeTag(QString tagID, Card card)
 {
-    QCoro::Task<> write = bundle.database->detachTag(std::move(tagID), card.id);
+    QCoro::Task<> write = plenkoServices.database->detachTag(std::move(tagID), card.id);
     co_await writeThenReload(std::move(write));
 }
 

@@ -1,10 +1,12 @@
 #include "board/BoardModel.h"
 
-#include "card_detail/CardBriefing.h"
+#include "board/BoardLog.h"
+#include "core/Error.h"
 #include "finder/FinderTagMirror.h"
 #include "platform/desktop/OpenPanel.h"
 #include "platform/desktop/Pasteboard.h"
 #include "platform/desktop/Workspace.h"
+#include "storage/CardBriefing.h"
 #include "storage/FolderEntry.h"
 #include "storage/SecurityScopedBookmark.h"
 #include "time/TimerModel.h"
@@ -47,7 +49,7 @@ QString unreachableText(const CardResolution& resolution)
 QCoro::Task<> BoardModel::revealInFinder(Card card)
 {
     QPointer<BoardModel> self(this);
-    const std::shared_ptr<Database> database = bundle.database;
+    const std::shared_ptr<Database> database = plenkoServices.database;
     const QFuture<CardResolution> resolving = CardResolution::resolveInBackground(platformServices.files, card);
     const CardResolution resolution = co_await resolving;
     if (!self)
@@ -55,6 +57,9 @@ QCoro::Task<> BoardModel::revealInFinder(Card card)
     replaceResolution(card.id, resolution);
 
     if (!resolution.locationURL) {
+        qCWarning(boardLog).noquote() << QStringLiteral("Could not reveal %1: %2")
+                                             .arg(card.displayPath,
+                                                 resolution.failure.value_or(QStringLiteral("not found")));
         setErrorMessage(QStringLiteral("“") + resolution.displayName + QStringLiteral("” could not be opened. ")
             + resolution.failure.value_or(QStringLiteral("The folder could not be found.")));
         co_return;
@@ -63,8 +68,11 @@ QCoro::Task<> BoardModel::revealInFinder(Card card)
         const SecurityScopedBookmark::ScopedAccess access(platformServices.files, *resolution.locationURL);
         platformServices.workspace->activateFileViewerSelecting({*resolution.locationURL});
     }
-    if (resolution.availability != Availability::available)
+    if (resolution.availability != Availability::available) {
+        qCWarning(boardLog).noquote() << QStringLiteral("Revealed %1, which is unreachable: %2")
+                                             .arg(resolution.displayPath, resolution.failure.value_or(QString()));
         setErrorMessage(unreachableText(resolution));
+    }
 
     if (!resolution.needsWriteBack(card))
         co_return;
@@ -86,7 +94,7 @@ QCoro::Task<> BoardModel::revealInFinder(Card card)
 QCoro::Task<> BoardModel::copyBriefing(Card card)
 {
     QPointer<BoardModel> self(this);
-    const std::shared_ptr<Database> database = bundle.database;
+    const std::shared_ptr<Database> database = plenkoServices.database;
     const FilePlatform files = platformServices.files;
     const QFuture<CardResolution> resolving = CardResolution::resolveInBackground(files, card);
     const CardResolution resolution = co_await resolving;
@@ -162,14 +170,14 @@ QCoro::Task<> BoardModel::locate(Card card)
         report(std::current_exception());
         co_return;
     }
-    QCoro::Task<> relink = bundle.database->relinkCard(card.id, folder, bookmark);
+    QCoro::Task<> relink = plenkoServices.database->relinkCard(card.id, folder, bookmark);
     co_await writeThenReload(std::move(relink));
 }
 
 QCoro::Task<> BoardModel::removeFromBoard(Card card)
 {
     QPointer<BoardModel> self(this);
-    const std::shared_ptr<Database> database = bundle.database;
+    const std::shared_ptr<Database> database = plenkoServices.database;
     if (timerModel->isTracking(card.id)) {
         // A failure lands in the timer's own error text; the removal goes on.
         co_await timerModel->stop(false);

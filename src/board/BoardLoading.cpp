@@ -42,7 +42,7 @@ QCoro::Task<> BoardModel::applicationDidBecomeActive()
 QCoro::Task<> BoardModel::load()
 {
     QPointer<BoardModel> self(this);
-    const std::shared_ptr<Database> database = bundle.database;
+    const std::shared_ptr<Database> database = plenkoServices.database;
     setLoading(true);
     try {
         const QList<Card> firstCards = co_await database->fetchCards();

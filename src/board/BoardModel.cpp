@@ -1,8 +1,9 @@
 #include "board/BoardModel.h"
 
-#include "app/ObservedField.h"
+#include "board/BoardLog.h"
+#include "core/Error.h"
+#include "core/ObservedField.h"
 #include "finder/FinderTagMirror.h"
-#include "storage/Error.h"
 #include "time/TimerModel.h"
 
 #include <algorithm>
@@ -11,11 +12,11 @@ namespace plenko {
 
 BoardModel::BoardModel(PlenkoServices services, TimerModel& timer, BoardPlatform platform, QObject* parent)
     : QObject(parent)
-    , bundle(std::move(services))
+    , plenkoServices(std::move(services))
     , timerModel(&timer)
     , platformServices(std::move(platform))
     , mirror(std::make_unique<FinderTagMirror>(
-          bundle, *platformServices.preferences, platformServices.attributes, platformServices.files))
+          plenkoServices, *platformServices.preferences, platformServices.attributes, platformServices.files))
 {
 }
 
@@ -160,6 +161,7 @@ OpenPanel::Request BoardModel::makeOpenPanel(QString prompt, QString message, st
 
 void BoardModel::report(const std::exception_ptr& failure)
 {
+    qCWarning(boardLog).noquote() << describeForLog(failure);
     setErrorMessage(describe(failure));
 }
 

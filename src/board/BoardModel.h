@@ -1,19 +1,19 @@
 #pragma once
 
-#include "app/PlenkoServices.h"
-#include "app/Turn.h"
 #include "board/BoardFilter.h"
 #include "board/BoardMode.h"
 #include "board/BoardPlatform.h"
+#include "board/DroppedItems.h"
 #include "board/PendingFileDrop.h"
 #include "board/Swimlane.h"
-#include "board_views/CardDragging.h"
+#include "core/Turn.h"
 #include "platform/desktop/OpenPanel.h"
 #include "storage/Card.h"
 #include "storage/CardResolution.h"
 #include "storage/CardStatus.h"
 #include "storage/ChecklistProgress.h"
 #include "storage/FolderIdentity.h"
+#include "storage/PlenkoServices.h"
 #include "storage/Priority.h"
 #include "storage/Project.h"
 #include "storage/Tag.h"
@@ -82,7 +82,7 @@ public:
     BoardModel(PlenkoServices services, TimerModel& timer, BoardPlatform platform, QObject* parent = nullptr);
     ~BoardModel() override;
 
-    const PlenkoServices& services() const { return bundle; }
+    const PlenkoServices& services() const { return plenkoServices; }
     TimerModel& timer() const { return *timerModel; }
     FinderTagMirror& tagMirror() const { return *mirror; }
     const BoardPlatform& platform() const { return platformServices; }
@@ -149,14 +149,14 @@ public:
     static OpenPanel::Request makeOpenPanel(
         QString prompt, QString message, std::optional<QUrl> directoryURL = std::nullopt);
 
-    // Loading (BoardLoading.cpp).
+    // Loading.
     // Queues one full load behind those already queued and returns when it has finished. Errors of the
     // load land in errorMessage.
     QCoro::Task<> reload();
     // The application became active: reloads unless a load is running (that activation is dropped).
     QCoro::Task<> applicationDidBecomeActive();
 
-    // Column lists (BoardColumns.cpp): recomputed from the fields on every call, filtered.
+    // Column lists: recomputed from the fields on every call, filtered.
     // The cards of one status in one lane (any when the board is not grouped), in display order.
     QList<Card> cardsInColumn(CardStatus status, const ProjectFilter& lane = ProjectFilter::any()) const;
     // One lane per project with a visible card, by project order, then the lane without a project.
@@ -165,7 +165,7 @@ public:
     // deadline first. Every status counts here, whatever the filter's statuses.
     QList<Card> dueSoonCards(const QDateTime& now) const;
 
-    // Adding folders (BoardAdding.cpp).
+    // Adding folders.
     QCoro::Task<> chooseFoldersToAdd();
     // Folders are added; files become pendingFileDrops, one per enclosing folder.
     QCoro::Task<> handleDroppedURLs(QList<QUrl> urls);
@@ -173,7 +173,7 @@ public:
     // first card of the batch. Batches run one after another, each after the one before has reloaded.
     QCoro::Task<> addFolders(QList<QUrl> folders);
 
-    // Moving and dropping cards (BoardMoves.cpp).
+    // Moving and dropping cards.
     // To the top of the new column; nothing when the card already has the status.
     QCoro::Task<> setStatus(CardStatus status, Card card);
     // Within the card's visible column; nothing while sortByPriority is on.
@@ -189,11 +189,11 @@ public:
     // file URLs to handleDroppedURLs. In a lane, a move that fails ends the drop there.
     QCoro::Task<> dropCards(DroppedItems items, CardStatus status, qint64 position, ProjectFilter lane);
 
-    // Dropped files (BoardDroppedFiles.cpp).
+    // Dropped files.
     // Asks for each pending drop's folder, adds it and puts the dropped files on its card's checklist.
     QCoro::Task<> resolvePendingFileDrops();
 
-    // Folder actions (BoardFolderActions.cpp).
+    // Folder actions.
     QCoro::Task<> revealInFinder(Card card);
     QCoro::Task<> copyBriefing(Card card);
     QCoro::Task<> locate(Card card);
@@ -201,7 +201,7 @@ public:
     QCoro::Task<> setMirrorStatusToFinderTags(bool enabled);
     void dismissError();
 
-    // Card edits (BoardEdits.cpp). Each writes what it is given, then reloads.
+    // Card edits. Each writes what it is given, then reloads.
     QCoro::Task<> setProject(std::optional<QString> projectID, QString cardID);
     QCoro::Task<> setPriority(Priority priority, Card card);
     QCoro::Task<> setTitle(std::optional<QString> title, Card card);
@@ -212,7 +212,7 @@ public:
     // The card's folder is lost: marked missing, or its resolution is unreachable.
     bool isStranded(const Card& card) const;
 
-    // Projects and tags (BoardTaxonomy.cpp).
+    // Projects and tags.
     QCoro::Task<> createProject(QString name, QString color);
     QCoro::Task<> updateProject(Project project);
     QCoro::Task<> deleteProject(QString id);
@@ -238,7 +238,7 @@ Q_SIGNALS:
     void briefingCopiedAtChanged();
 
 private:
-    // What matching a folder against the board found (BoardAdding.cpp).
+    // What matching a folder against the board found.
     struct Match {
         enum class Kind {
             alreadyTracked, // the folder is card's folder
@@ -262,14 +262,13 @@ private:
     // Finishes when the most recently queued batch has ended, its reload included.
     QFuture<void> addChain;
 
-    // Puts the named files of folder on the card's checklist (BoardDroppedFiles.cpp). The last failure
-    // text it set, if any.
+    // Puts the named files of folder on the card's checklist. The last failure text it set, if any.
     QCoro::Task<std::optional<QString>> addDroppedFiles(QStringList names, QUrl folder, Card card);
 
-    // The load pipeline; only the chained task of reload runs it (BoardLoading.cpp).
+    // The load pipeline; only the chained task of reload runs it.
     QCoro::Task<> load();
     // The chained task: waits for the previous load, then loads while the model is still there. Holds
-    // the model only weakly; finishes link when it ends.
+    // the model only weakly; its turn ends, letting the next load start, when it does.
     static QCoro::Task<> loadAfter(QPointer<BoardModel> model, Turn turn);
 
     // The pattern of every edit: awaits the write; on success awaits a reload, on failure stores the
@@ -298,7 +297,7 @@ private:
         std::optional<QDateTime> briefingCopiedAt;
     };
 
-    const PlenkoServices bundle;
+    const PlenkoServices plenkoServices;
     TimerModel* const timerModel;
     const BoardPlatform platformServices;
     const std::unique_ptr<FinderTagMirror> mirror;

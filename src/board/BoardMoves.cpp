@@ -71,7 +71,7 @@ qint64 BoardModel::absoluteIndex(qint64 visibleIndex, CardStatus status, const P
 
 QCoro::Task<> BoardModel::moveCard(QString id, CardStatus status, qint64 index)
 {
-    QCoro::Task<> write = bundle.database->moveCard(std::move(id), status, index);
+    QCoro::Task<> write = plenkoServices.database->moveCard(std::move(id), status, index);
     co_await writeThenReload(std::move(write));
 }
 
@@ -80,7 +80,7 @@ QCoro::Task<> BoardModel::dropCards(DroppedItems items, CardStatus status, qint6
     if (items.cardIDs.isEmpty() && items.fileURLs.isEmpty())
         co_return;
     QPointer<BoardModel> self(this);
-    const std::shared_ptr<Database> database = bundle.database;
+    const std::shared_ptr<Database> database = plenkoServices.database;
     // From the board before the first move: every card goes to the same place, each before the one
     // dropped after it.
     const qint64 index = absoluteIndex(position, status, lane);

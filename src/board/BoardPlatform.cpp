@@ -2,19 +2,17 @@
 
 #include "platform/ExtendedAttributes.h"
 #include "platform/JsonPreferenceSuite.h"
-#include "platform/desktop/OpenPanel.h"
-#include "platform/desktop/Pasteboard.h"
 #include "platform/desktop/Workspace.h"
 
 namespace plenko {
 
-BoardPlatform BoardPlatform::system()
+BoardPlatform BoardPlatform::system(std::shared_ptr<OpenPanel> openPanel, std::shared_ptr<Pasteboard> pasteboard)
 {
     BoardPlatform platform;
     platform.files = FilePlatform::system();
-    platform.openPanel = std::make_shared<QtOpenPanel>();
+    platform.openPanel = std::move(openPanel);
     platform.workspace = std::make_shared<DesktopWorkspace>();
-    platform.pasteboard = std::make_shared<ClipboardPasteboard>();
+    platform.pasteboard = std::move(pasteboard);
     platform.preferences = std::make_shared<JsonPreferenceSuiteProvider>(JsonPreferenceSuiteProvider::system());
     platform.attributes = std::make_shared<LinuxExtendedAttributes>();
     return platform;

@@ -32,8 +32,8 @@ struct BoardPlatform {
     // The user's time zone, asked each time a day boundary is needed so that a change of it is seen.
     std::function<QTimeZone()> timeZone = [] { return QTimeZone::systemTimeZone(); };
 
-    // The real ones of this system.
-    static BoardPlatform system();
+    // The real ones of this system, with the panel and clipboard that the views provide.
+    static BoardPlatform system(std::shared_ptr<OpenPanel> openPanel, std::shared_ptr<Pasteboard> pasteboard);
 };
 
 } // namespace plenko

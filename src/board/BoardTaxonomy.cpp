@@ -11,20 +11,20 @@ namespace plenko {
 QCoro::Task<> BoardModel::createProject(QString name, QString color)
 {
     Project project {newIdentifier(), std::move(name), std::move(color)};
-    QCoro::Task<> write = bundle.database->insertProject(std::move(project));
+    QCoro::Task<> write = plenkoServices.database->insertProject(std::move(project));
     co_await writeThenReload(std::move(write));
 }
 
 QCoro::Task<> BoardModel::updateProject(Project project)
 {
-    QCoro::Task<> write = bundle.database->updateProject(std::move(project));
+    QCoro::Task<> write = plenkoServices.database->updateProject(std::move(project));
     co_await writeThenReload(std::move(write));
 }
 
 QCoro::Task<> BoardModel::deleteProject(QString id)
 {
     QPointer<BoardModel> self(this);
-    QCoro::Task<> write = bundle.database->deleteProject(id);
+    QCoro::Task<> write = plenkoServices.database->deleteProject(id);
     co_await writeThenReload(std::move(write));
     if (!self)
         co_return;
@@ -35,14 +35,14 @@ QCoro::Task<> BoardModel::deleteProject(QString id)
 
 QCoro::Task<> BoardModel::setTagColor(QString color, QString tagID)
 {
-    QCoro::Task<> write = bundle.database->setTagColor(std::move(color), std::move(tagID));
+    QCoro::Task<> write = plenkoServices.database->setTagColor(std::move(color), std::move(tagID));
     co_await writeThenReload(std::move(write));
 }
 
 QCoro::Task<> BoardModel::deleteTag(QString id)
 {
     QPointer<BoardModel> self(this);
-    QCoro::Task<> write = bundle.database->deleteTag(id);
+    QCoro::Task<> write = plenkoServices.database->deleteTag(id);
     co_await writeThenReload(std::move(write));
     if (!self)
         co_return;

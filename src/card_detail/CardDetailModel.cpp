@@ -1,11 +1,12 @@
 #include "card_detail/CardDetailModel.h"
 
-#include "app/ObservedField.h"
+#include "card_detail/CardDetailLog.h"
+#include "core/Error.h"
+#include "core/ObservedField.h"
 #include "platform/BookmarkService.h"
 #include "platform/PlatformError.h"
 #include "storage/BookmarkError.h"
 #include "storage/CardResolution.h"
-#include "storage/Error.h"
 
 #include <QDir>
 #include <QHash>
@@ -21,7 +22,7 @@ namespace plenko {
 CardDetailModel::CardDetailModel(
     PlenkoServices services, FilePlatform files, std::shared_ptr<Workspace> workspace, QObject* parent)
     : QObject(parent)
-    , bundle(std::move(services))
+    , plenkoServices(std::move(services))
     , files(std::move(files))
     , workspace(std::move(workspace))
 {
@@ -86,6 +87,7 @@ void CardDetailModel::setDidFindFolderUnreadable(bool unreadable)
 
 void CardDetailModel::report(const std::exception_ptr& failure)
 {
+    qCWarning(cardDetailLog).noquote() << describeForLog(failure);
     setErrorMessage(describe(failure));
 }
 
@@ -99,7 +101,7 @@ QCoro::Task<bool> CardDetailModel::load(Card card)
     QPointer<CardDetailModel> self(this);
     const quint64 thisLoad = ++loadsStarted;
     const auto overtaken = [&self, thisLoad] { return !self || !self->isCurrent(thisLoad); };
-    const std::shared_ptr<Database> database = bundle.database;
+    const std::shared_ptr<Database> database = plenkoServices.database;
     setLoading(true);
 
     // A row that cannot be read, or is gone, leaves the card as the caller knows it.
@@ -122,6 +124,10 @@ QCoro::Task<bool> CardDetailModel::load(Card card)
     if (resolution.availability == CardResolution::Availability::available)
         folder = resolution.locationURL;
     setDidFindFolderUnreadable(!folder);
+    if (!folder) {
+        qCWarning(cardDetailLog).noquote() << QStringLiteral("The folder %1 is not available: %2")
+                                                  .arg(fresh.displayPath, resolution.failure.value_or(QString()));
+    }
     setCard(fresh);
     setFolderURL(folder);
     setErrorMessage(folder ? std::nullopt : resolution.failure);
@@ -172,6 +178,8 @@ QCoro::Task<bool> CardDetailModel::load(Card card)
         setEntries({});
         setNewFileCount(0);
         setDidFindFolderUnreadable(true);
+        qCWarning(cardDetailLog).noquote() << QStringLiteral("Could not list %1: %2")
+                                                  .arg(folder->toLocalFile(), describeForLog(std::current_exception()));
         setErrorMessage(folderErrorMessage(std::current_exception(), *folder));
     }
 
@@ -186,7 +194,7 @@ QCoro::Task<bool> CardDetailModel::markMissingItems(quint64 load)
     if (fields.items.isEmpty())
         co_return true;
     QPointer<CardDetailModel> self(this);
-    const std::shared_ptr<Database> database = bundle.database;
+    const std::shared_ptr<Database> database = plenkoServices.database;
     const FilePlatform platform = files;
     const QList<ChecklistItem> checked = fields.items;
     QHash<QString, bool> found; // the items whose flag changed

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/PlenkoServices.h"
 #include "platform/desktop/Workspace.h"
 #include "storage/Card.h"
 #include "storage/ChecklistItem.h"
 #include "storage/FilePlatform.h"
 #include "storage/FolderEntry.h"
+#include "storage/PlenkoServices.h"
 #include "storage/SecurityScopedBookmark.h"
 #include "storage/TimeSession.h"
 
@@ -50,7 +50,7 @@ public:
         std::shared_ptr<Workspace> workspace = std::make_shared<DesktopWorkspace>(), QObject* parent = nullptr);
     ~CardDetailModel() override;
 
-    const PlenkoServices& services() const { return bundle; }
+    const PlenkoServices& services() const { return plenkoServices; }
 
     // The card as the last load read it.
     const std::optional<Card>& card() const { return fields.card; }
@@ -167,7 +167,7 @@ private:
         bool didFindFolderUnreadable = false;
     };
 
-    const PlenkoServices bundle;
+    const PlenkoServices plenkoServices;
     const FilePlatform files;
     const std::shared_ptr<Workspace> workspace;
     Fields fields;

@@ -2,8 +2,9 @@
 
 #include "card_detail/CardDetailModel.h"
 
+#include "card_detail/CardDetailLog.h"
+#include "core/Error.h"
 #include "storage/BookmarkError.h"
-#include "storage/Error.h"
 #include "storage/Identifier.h"
 #include "storage/RepositoryError.h"
 
@@ -28,7 +29,7 @@ QCoro::Task<> CardDetailModel::reread(List list)
         co_return;
     QPointer<CardDetailModel> self(this);
     const QString cardID = fields.card->id;
-    const std::shared_ptr<Database> database = bundle.database;
+    const std::shared_ptr<Database> database = plenkoServices.database;
     // A load of another card may have come in between; its own reads fill the lists then.
     const auto stillShown = [&self, &cardID] { return self && self->fields.card && self->fields.card->id == cardID; };
     if (list == List::checklist) {
@@ -68,12 +69,15 @@ QCoro::Task<> CardDetailModel::addToChecklist(FolderEntry entry)
         // Made under the scope held on the card's folder; the file itself gets none.
         item.bookmark = SecurityScopedBookmark::create(files, entry.url);
     } catch (const BookmarkError& error) {
+        qCWarning(cardDetailLog).noquote()
+            << QStringLiteral("Could not bookmark %1: %2")
+                   .arg(entry.url.toLocalFile(), describeForLog(std::current_exception()));
         setErrorMessage(error.description());
         co_return;
     }
 
     QPointer<CardDetailModel> self(this);
-    const std::shared_ptr<Database> database = bundle.database;
+    const std::shared_ptr<Database> database = plenkoServices.database;
     try {
         item.sortOrder = co_await database->nextChecklistSortOrder(item.cardID);
     } catch (...) {
@@ -89,13 +93,13 @@ QCoro::Task<> CardDetailModel::addToChecklist(FolderEntry entry)
 
 QCoro::Task<> CardDetailModel::toggleDone(ChecklistItem item)
 {
-    auto write = bundle.database->setChecklistItemDone(!item.isDone, item.id);
+    auto write = plenkoServices.database->setChecklistItemDone(!item.isDone, item.id);
     co_await writeThenReread(std::move(write), List::checklist);
 }
 
 QCoro::Task<> CardDetailModel::removeFromChecklist(ChecklistItem item)
 {
-    auto write = bundle.database->deleteChecklistItem(item.id);
+    auto write = plenkoServices.database->deleteChecklistItem(item.id);
     co_await writeThenReread(std::move(write), List::checklist);
 }
 
@@ -113,6 +117,8 @@ QCoro::Task<> CardDetailModel::addSession(QDateTime start, QDateTime end)
 {
     // Compared as given, before both are floored.
     if (!(end > start)) {
+        qCInfo(cardDetailLog).noquote() << QStringLiteral("Refused a session from %1 to %2, not after its start")
+                                               .arg(start.toString(Qt::ISODate), end.toString(Qt::ISODate));
         setErrorMessage(sessionOrderText());
         co_return;
     }
@@ -125,7 +131,7 @@ QCoro::Task<> CardDetailModel::addSession(QDateTime start, QDateTime end)
     session.endedAt = Timestamp(end);
     session.source = TimeSession::Source::manual;
     session.confidence = 1.0;
-    auto write = bundle.database->insertSession(session);
+    auto write = plenkoServices.database->insertSession(session);
     co_await writeThenReread(std::move(write), List::sessions);
 }
 
@@ -134,18 +140,22 @@ QCoro::Task<> CardDetailModel::updateSession(TimeSession session)
     if (!fields.card)
         co_return;
     if (!session.endedAt || !(*session.endedAt > session.startedAt)) {
+        qCInfo(cardDetailLog).noquote()
+            << QStringLiteral("Refused an edit of session %1, which does not end after it starts").arg(session.id);
         setErrorMessage(sessionOrderText());
         co_return;
     }
 
     QPointer<CardDetailModel> self(this);
-    const std::shared_ptr<Database> database = bundle.database;
+    const std::shared_ptr<Database> database = plenkoServices.database;
     std::optional<QString> failure;
     try {
         co_await database->updateSession(session);
     } catch (const RepositoryError& error) {
+        qCWarning(cardDetailLog).noquote() << describeForLog(std::current_exception());
         failure = error.kind == RepositoryError::Kind::notFound ? sessionDeletedText() : error.description();
     } catch (...) {
+        qCWarning(cardDetailLog).noquote() << describeForLog(std::current_exception());
         failure = describe(std::current_exception());
     }
     if (!self)
@@ -167,7 +177,7 @@ QCoro::Task<> CardDetailModel::deleteSession(TimeSession session)
 {
     if (!fields.card)
         co_return;
-    auto write = bundle.database->deleteSession(session.id);
+    auto write = plenkoServices.database->deleteSession(session.id);
     co_await writeThenReread(std::move(write), List::sessions);
 }
 

@@ -24,6 +24,21 @@ QString FinderTagError::description() const
     Q_UNREACHABLE();
 }
 
+QString FinderTagError::technicalDetail() const
+{
+    switch (kind) {
+    case Kind::writeFailed:
+    case Kind::readFailed:
+        return QStringLiteral("errno %1").arg(errorNumber);
+    case Kind::pathUnrepresentable:
+        return url.toString(QUrl::FullyEncoded);
+    case Kind::tagContainsNewline:
+    case Kind::tagsUnreadable:
+        break;
+    }
+    return {};
+}
+
 QString FinderTagError::quotedDebugForm(const QString& text)
 {
     QString quoted = QStringLiteral("\"");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/Error.h"
+#include "core/Error.h"
 
 #include <QString>
 #include <QUrl>
@@ -34,6 +34,7 @@ public:
     static FinderTagError tagsUnreadable() { return FinderTagError(Kind::tagsUnreadable, {}, {}, 0); }
 
     QString description() const override;
+    QString technicalDetail() const override;
 
     // The text in double quotation marks, with backslashes, quotation marks and control characters
     // escaped (a line feed as \n), so that the line break that made the tag unusable can be seen.

@@ -1,7 +1,9 @@
 #include "finder/FinderTagMirror.h"
 
-#include "app/ObservedField.h"
-#include "app/Turn.h"
+#include "core/Error.h"
+#include "core/ObservedField.h"
+#include "core/Turn.h"
+#include "finder/FinderLog.h"
 #include "finder/FinderTagError.h"
 #include "platform/ExtendedAttributes.h"
 #include "platform/FinderTagList.h"
@@ -58,8 +60,8 @@ FinderTagMirror::FinderTagMirror(PlenkoServices services, QObject* parent)
 FinderTagMirror::FinderTagMirror(PlenkoServices services, const PreferenceSuiteProvider& preferences,
     std::shared_ptr<ExtendedAttributes> attributes, FilePlatform files, QObject* parent)
     : QObject(parent)
-    , bundle(std::move(services))
-    , suite(PlenkoSettings::open(preferences, bundle.container.identifier))
+    , plenkoServices(std::move(services))
+    , suite(PlenkoSettings::open(preferences, plenkoServices.container.identifier))
     , attributeLayer(std::move(attributes))
     , filePlatform(std::move(files))
 {
@@ -85,7 +87,7 @@ void FinderTagMirror::publishBadgeSetting()
     if (suite)
         suite->defaults->setValue(PlenkoSettings::showBadgesInFinderKey(), badges);
     // Posted without a suite too: the extension reloads on it either way.
-    bundle.notifier.post();
+    plenkoServices.notifier.post();
 }
 
 void FinderTagMirror::assignEnabled(bool value)
@@ -134,7 +136,7 @@ QCoro::Task<> FinderTagMirror::removeStatusTag(QString cardID, std::optional<QSt
 
     std::optional<QString> tag = std::move(recorded);
     try {
-        const std::optional<Card> row = co_await bundle.database->fetchCard(cardID);
+        const std::optional<Card> row = co_await plenkoServices.database->fetchCard(cardID);
         if (row)
             tag = row->finderTag;
     } catch (...) {
@@ -157,7 +159,7 @@ QCoro::Task<bool> FinderTagMirror::runPass(QList<Card> cards, QHash<QString, Car
         co_return false;
     const bool mirroring = enabled;
     QPointer<FinderTagMirror> self(this);
-    const std::shared_ptr<Database> database = bundle.database;
+    const std::shared_ptr<Database> database = plenkoServices.database;
     const std::shared_ptr<ExtendedAttributes> layer = attributeLayer;
     const FilePlatform platform = filePlatform;
 
@@ -201,6 +203,9 @@ QCoro::Task<bool> FinderTagMirror::runPass(QList<Card> cards, QHash<QString, Car
             const SecurityScopedBookmark::ScopedAccess access(platform, location);
             applyTag(*layer, wanted, recorded, location);
         } catch (...) {
+            qCWarning(finderLog).noquote()
+                << QStringLiteral("Could not tag %1: %2")
+                       .arg(location.toLocalFile(), describeForLog(std::current_exception()));
             lines.append(card.displayName + QStringLiteral(": ") + describe(std::current_exception()));
             continue;
         }
@@ -209,6 +214,9 @@ QCoro::Task<bool> FinderTagMirror::runPass(QList<Card> cards, QHash<QString, Car
             co_await database->setFinderTag(wanted, card.id);
             changed = true;
         } catch (...) {
+            qCWarning(finderLog).noquote()
+                << QStringLiteral("Could not record the tag of %1: %2")
+                       .arg(location.toLocalFile(), describeForLog(std::current_exception()));
             lines.append(card.displayName + QStringLiteral(": ") + describe(std::current_exception()));
         }
         if (!self)

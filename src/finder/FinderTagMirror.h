@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/PlenkoServices.h"
 #include "storage/Card.h"
 #include "storage/CardResolution.h"
 #include "storage/FilePlatform.h"
+#include "storage/PlenkoServices.h"
 #include "storage/PlenkoSettings.h"
 
 #include <QFuture>
@@ -42,7 +42,7 @@ public:
         std::shared_ptr<ExtendedAttributes> attributes, FilePlatform files, QObject* parent = nullptr);
     ~FinderTagMirror() override;
 
-    const PlenkoServices& services() const { return bundle; }
+    const PlenkoServices& services() const { return plenkoServices; }
     const std::optional<PlenkoSettings>& settings() const { return suite; }
     // The attribute layer the mirror tags through, for callers of applyTag.
     ExtendedAttributes& attributes() const { return *attributeLayer; }
@@ -96,7 +96,7 @@ private:
     void assignEnabled(bool value);
     void assignLastError(std::optional<QString> value);
 
-    PlenkoServices bundle;
+    PlenkoServices plenkoServices;
     std::optional<PlenkoSettings> suite;
     std::shared_ptr<ExtendedAttributes> attributeLayer;
     FilePlatform filePlatform;

@@ -1,20 +1,21 @@
 #include "finder/QuickActionProvider.h"
 
-#include "app/AppModel.h"
-
 namespace plenko {
 
-QuickActionProvider::QuickActionProvider(AppModel* app, QObject* parent)
+QuickActionTarget::~QuickActionTarget() = default;
+
+QuickActionProvider::QuickActionProvider(QObject* model, QuickActionTarget* target, QObject* parent)
     : QObject(parent)
-    , model(app)
+    , model(model)
+    , target(target)
 {
 }
 
 QuickActionProvider::~QuickActionProvider() = default;
 
-AppModel* QuickActionProvider::app() const
+QuickActionTarget* QuickActionProvider::app() const
 {
-    return model.data();
+    return model ? target : nullptr;
 }
 
 } // namespace plenko

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "finder/QuickActionTarget.h"
+
 #include <QObject>
 #include <QPointer>
 
-namespace plenko {
+#include <concepts>
 
-class AppModel;
+namespace plenko {
 
 // Serves the "Add to Plenko Board" entry of the file manager. It refers to the application model without keeping it
 // alive, and does nothing once the model is gone.
@@ -13,13 +15,23 @@ class QuickActionProvider final : public QObject {
     Q_OBJECT
 
 public:
-    explicit QuickActionProvider(AppModel* app, QObject* parent = nullptr);
+    // The application is a QObject too, whose going the provider notices.
+    template <typename App>
+    requires std::derived_from<App, QObject> && std::derived_from<App, QuickActionTarget>
+    explicit QuickActionProvider(App* app, QObject* parent = nullptr)
+        : QuickActionProvider(app, app, parent)
+    {
+    }
     ~QuickActionProvider() override;
 
-    AppModel* app() const;
+    // None once the application is gone.
+    QuickActionTarget* app() const;
 
 private:
-    QPointer<AppModel> model;
+    QuickActionProvider(QObject* model, QuickActionTarget* target, QObject* parent);
+
+    QPointer<QObject> model;
+    QuickActionTarget* target;
 };
 
 } // namespace plenko

@@ -1,8 +1,9 @@
 #include "finder_sync/PlenkoFinderSyncExtension.h"
 
+#include "core/Error.h"
+#include "finder_sync/FinderSyncLog.h"
 #include "finder_sync/StatusBadge.h"
 #include "storage/AppGroupContainer.h"
-#include "storage/Error.h"
 #include "storage/SQLiteConnection.h"
 #include "storage/SQLiteError.h"
 #include "storage/SQLiteStatement.h"
@@ -64,7 +65,8 @@ CardBadges readCardBadges(const QString& databasePath)
             badges.statusByPath.insert(path, *status);
             badges.parentFolders.insert(directoryURL(parentPath(path)));
         }
-    } catch (const SQLiteError&) {
+    } catch (const SQLiteError& error) {
+        qCWarning(finderSyncLog).noquote() << "Could not read the card statuses:" << error.description();
     }
     return badges;
 }
@@ -80,6 +82,8 @@ PlenkoFinderSyncExtension::PlenkoFinderSyncExtension(FinderSyncController& contr
     try {
         container = AppGroupContainer::resolve(platform);
     } catch (const Error&) {
+        qCCritical(finderSyncLog).noquote()
+            << "No badges: the shared container cannot be used:" << describeForLog(std::current_exception());
         return;
     }
     databasePath = QDir(container->path()).filePath(QStringLiteral("Plenko.sqlite"));

@@ -2,7 +2,6 @@
 
 #include "platform/StrictUtf8.h"
 
-
 #include <plist/plist.h>
 
 #include <cstdint>

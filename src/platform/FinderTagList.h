@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/Error.h"
+#include "core/Error.h"
 
 #include <QByteArray>
 #include <QString>

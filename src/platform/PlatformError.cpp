@@ -9,4 +9,9 @@ PlatformError PlatformError::fromErrno(int code)
     return PlatformError(code, QString::fromLocal8Bit(std::generic_category().message(code).c_str()));
 }
 
+QString PlatformError::technicalDetail() const
+{
+    return code == 0 ? QString() : QStringLiteral("errno %1").arg(code);
+}
+
 } // namespace plenko

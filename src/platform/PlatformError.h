@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/Error.h"
+#include "core/Error.h"
 
 namespace plenko {
 
@@ -18,6 +18,7 @@ public:
     static PlatformError fromErrno(int code);
 
     QString description() const override { return message; }
+    QString technicalDetail() const override;
 
     int code;
     QString message;

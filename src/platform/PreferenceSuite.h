@@ -27,7 +27,8 @@ public:
     std::optional<QString> textValue(const QString& key) const { return typed<QString>(key); }
 
 private:
-    template <typename T> std::optional<T> typed(const QString& key) const
+    template <typename T>
+    std::optional<T> typed(const QString& key) const
     {
         const auto stored = value(key);
         if (stored && std::holds_alternative<T>(*stored))

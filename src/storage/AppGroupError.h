@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/Error.h"
 #include "storage/AppGroupContainer.h"
-#include "storage/Error.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/Error.h"
+#include "core/Error.h"
 
 #include <exception>
 
@@ -21,6 +21,8 @@ public:
     }
 
     QString description() const override;
+    // The platform error's own detail.
+    QString technicalDetail() const override;
 
     Kind kind;
     QString path; // the plain path, with couldNotCreate

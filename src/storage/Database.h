@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ResumeFromEventLoop.h"
 #include "platform/Clock.h"
 #include "storage/Card.h"
 #include "storage/ChecklistItem.h"
@@ -13,7 +14,6 @@
 #include "storage/TimeSession.h"
 
 #include <QFuture>
-#include <QFutureWatcher>
 #include <QHash>
 #include <QList>
 #include <QPromise>
@@ -23,7 +23,6 @@
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcorotask.h>
 
-#include <coroutine>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -63,7 +62,7 @@ public:
     // The statements behind diagnostics(), for use on the executor.
     static DatabaseDiagnostics diagnostics(SQLiteConnection& connection, const QString& path);
 
-    // Cards (CardRepository.cpp).
+    // Cards.
     enum class CardTextColumn { title, goal };
     QCoro::Task<QList<Card>> fetchCards();
     QCoro::Task<std::optional<Card>> fetchCard(QString id);
@@ -80,7 +79,7 @@ public:
     QCoro::Task<> setLastSeenFileCount(qint64 count, QString id);
     QCoro::Task<> setFinderTag(std::optional<QString> tag, QString id);
 
-    // Checklist items, projects and tags (TaxonomyRepository.cpp).
+    // Checklist items, projects and tags.
     QCoro::Task<QHash<QString, ChecklistProgress>> checklistProgress();
     QCoro::Task<double> nextChecklistSortOrder(QString cardID);
     QCoro::Task<> insertChecklistItem(ChecklistItem item);
@@ -100,7 +99,7 @@ public:
     QCoro::Task<> setTagColor(QString color, QString tagID);
     QCoro::Task<> deleteTag(QString id);
 
-    // Time sessions (SessionRepository.cpp).
+    // Time sessions.
     QCoro::Task<QList<TimeSession>> fetchAllSessions();
     QCoro::Task<QList<TimeSession>> fetchSessions(QString cardID);
     QCoro::Task<> insertSession(TimeSession session);
@@ -124,26 +123,6 @@ namespace detail {
 
 // What a job left behind: its value, or the exception it threw. The future never carries the exception
 // itself, since a future that holds one reports itself canceled to its watchers.
-// Awaits a future and always resumes from the awaiting thread's event loop, also when the future has
-// already finished: a caller never runs on synchronously past a database request, whichever thread is
-// faster.
-template <typename T>
-struct ResumeFromEventLoop {
-    QFuture<T> future;
-
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> awaiting)
-    {
-        auto* watcher = new QFutureWatcher<T>();
-        QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, [watcher, awaiting] {
-            watcher->deleteLater();
-            awaiting.resume();
-        });
-        watcher->setFuture(future);
-    }
-    T await_resume() { return future.result(); }
-};
-
 template <typename Result>
 struct JobOutcome {
     std::optional<Result> value;
@@ -178,7 +157,7 @@ auto Database::run(Job job) -> QCoro::Task<std::invoke_result_t<Job&, SQLiteConn
         promise->finish();
     });
     // Named, not a braced temporary: see run()'s note on g++ 12.
-    detail::ResumeFromEventLoop<Outcome> finished {future};
+    ResumeFromEventLoop<Outcome> finished {future};
     Outcome outcome = co_await finished;
     if (outcome.error)
         std::rethrow_exception(outcome.error);

@@ -15,6 +15,19 @@ QString BookmarkError::description() const
     return QStringLiteral("Could not resolve a bookmark: ") + describe(underlying);
 }
 
+QString BookmarkError::technicalDetail() const
+{
+    if (!underlying)
+        return {};
+    try {
+        std::rethrow_exception(underlying);
+    } catch (const Error& e) {
+        return e.technicalDetail();
+    } catch (...) {
+        return {};
+    }
+}
+
 SecurityScopedBookmark::ScopedAccess::ScopedAccess(const FilePlatform& platform, QUrl url)
     : service(platform.bookmarks)
     , location(std::move(url))

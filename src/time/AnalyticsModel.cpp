@@ -1,8 +1,9 @@
 #include "time/AnalyticsModel.h"
 
-#include "app/ObservedField.h"
-#include "storage/Error.h"
+#include "core/Error.h"
+#include "core/ObservedField.h"
 #include "time/TimeAggregation.h"
+#include "time/TimeLog.h"
 
 #include <QHash>
 #include <QPointer>
@@ -190,6 +191,7 @@ QCoro::Task<> AnalyticsModel::load(WeekCalendar calendar)
     if (!self)
         co_return;
     if (failure) {
+        qCWarning(timeLog).noquote() << describeForLog(failure);
         setErrorMessage(describe(failure));
         setLoading(false);
         co_return;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/PlenkoServices.h"
 #include "platform/Clock.h"
 #include "storage/Card.h"
+#include "storage/PlenkoServices.h"
 #include "storage/Project.h"
 #include "storage/TimeSession.h"
 #include "time/AnalyticsRows.h"

@@ -1,6 +1,6 @@
 #include "time/FocusSettings.h"
 
-#include "app/ObservedField.h"
+#include "core/ObservedField.h"
 #include "platform/PreferenceSuite.h"
 
 #include <algorithm>

@@ -1,10 +1,11 @@
 #include "time/TimerModel.h"
 
-#include "app/ObservedField.h"
-#include "storage/Error.h"
+#include "core/Error.h"
+#include "core/ObservedField.h"
 #include "storage/Identifier.h"
 #include "storage/Transaction.h"
 #include "time/FocusSettings.h"
+#include "time/TimeLog.h"
 
 #include <QPointer>
 
@@ -86,8 +87,10 @@ void TimerModel::setJustStopped(const std::optional<TimeSession>& session)
 
 bool TimerModel::reportFailure(const std::exception_ptr& failure)
 {
-    if (failure)
+    if (failure) {
+        qCWarning(timeLog).noquote() << describeForLog(failure);
         setErrorMessage(describe(failure));
+    }
     return bool(failure);
 }
 

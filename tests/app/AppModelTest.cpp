@@ -1,15 +1,17 @@
 #include "app/AppModel.h"
 
 #include "app/PlenkoAppDelegate.h"
+#include "core/Error.h"
 #include "platform/JsonPreferenceSuite.h"
 #include "platform/desktop/DesktopApplication.h"
 #include "storage/AppGroupError.h"
-#include "storage/Error.h"
 #include "storage/Schema.h"
 #include "support/DatabaseFixture.h"
 #include "support/FakeAppGroupPlatform.h"
+#include "support/FakeDesktop.h"
 #include "support/FakeNotificationCenter.h"
 #include "support/FakeSleepMonitor.h"
+#include "support/LogCapture.h"
 #include "support/OpenSessionFile.h"
 #include "support/TempDir.h"
 
@@ -52,7 +54,9 @@ protected:
 
     AppPlatform platform()
     {
-        return AppPlatform {fakes.platform(), notifications, defaults, BoardPlatform::system(), &application};
+        return AppPlatform {fakes.platform(), notifications, defaults,
+            BoardPlatform::system(std::make_shared<test::FakeOpenPanel>(), std::make_shared<test::FakePasteboard>()),
+            &application};
     }
 
     QString containerPath() const { return fakes.locator->dataHome + QStringLiteral("/test.group"); }
@@ -174,6 +178,23 @@ TEST_F(AppModelTest, AModelReleasedDuringItsStartLeavesTheStartsToEndQuietly)
     EXPECT_FALSE(delegate.hasRunningTimer());
 }
 
+// The file manager's entry reaches the board through the provider, and does nothing without a board.
+TEST_F(AppModelTest, TheProviderHandsFoldersToTheBoardOnceThereIsOne)
+{
+    const QUrl folder = QUrl::fromLocalFile(dir.makeFolder(QStringLiteral("Launch")));
+    AppModel app(platform());
+    test::await(app.addFoldersToBoard({folder}));
+    expectNoModels(app);
+
+    test::await(app.start());
+    QuickActionTarget* target = app.quickActions()->app();
+    ASSERT_TRUE(target);
+    test::await(target->start());
+    test::await(target->addFoldersToBoard({folder}));
+    ASSERT_EQ(app.board()->cards().size(), 1);
+    EXPECT_EQ(app.board()->cards().first().displayName, QStringLiteral("Launch"));
+}
+
 TEST_F(AppModelTest, UnderTheTestRunnersVariableNothingIsOpened)
 {
     fakes.environment->values.insert(AppModel::testConfigurationVariable(), QString());
@@ -186,6 +207,19 @@ TEST_F(AppModelTest, UnderTheTestRunnersVariableNothingIsOpened)
     EXPECT_FALSE(app.quickActions());
     EXPECT_FALSE(application.servicesProvider());
     EXPECT_FALSE(QFileInfo::exists(fakes.locator->dataHome));
+}
+
+TEST_F(AppModelTest, AFailedStartIsLoggedWithItsCodeAndPath)
+{
+    QDir().mkpath(databasePath());
+    test::LogCapture log;
+    AppModel app(platform());
+    test::await(app.start());
+    ASSERT_EQ(app.startup().kind, Startup::Kind::failed);
+    const QStringList logged = log.messages(QStringLiteral("plenko.app"));
+    ASSERT_EQ(logged.size(), 1);
+    EXPECT_TRUE(logged.first().contains(QStringLiteral("SQLite error 14"))) << logged.first().toStdString();
+    EXPECT_TRUE(logged.first().contains(databasePath())) << logged.first().toStdString();
 }
 
 TEST_F(AppModelTest, EachFailingStepGivesItsTextAndTryAgainAfterTheFixReachesReady)
@@ -216,7 +250,7 @@ TEST_F(AppModelTest, EachFailingStepGivesItsTextAndTryAgainAfterTheFixReachesRea
             },
             [&] { QFile::remove(fakes.locator->dataHome); }},
         {"a database file that cannot be opened",
-            [&] {
+            [&]() -> QString {
                 QDir().mkpath(databasePath());
                 return QStringLiteral("SQLite error 14 (unable to open database file) while opening ") + databasePath();
             },

@@ -1,7 +1,7 @@
 #include "app/DiagnosticsModel.h"
 
+#include "core/Error.h"
 #include "platform/FileNotificationCenter.h"
-#include "storage/Error.h"
 #include "support/PostingChild.h"
 #include "support/ServicesFixture.h"
 

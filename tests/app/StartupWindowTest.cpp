@@ -1,8 +1,8 @@
-#include "app/StartupWindow.h"
+#include "app/widgets/StartupWindow.h"
 
 #include "app/AppModel.h"
 #include "app/AppearanceSetting.h"
-#include "app/InstallLocationGate.h"
+#include "app/widgets/InstallLocationGate.h"
 #include "platform/JsonPreferenceSuite.h"
 #include "platform/desktop/DesktopApplication.h"
 #include "storage/AppGroupError.h"
@@ -35,7 +35,8 @@ protected:
     AppPlatform platform()
     {
         return AppPlatform {fakes.platform(), std::make_shared<test::FakeNotificationCenter>(), defaults,
-            BoardPlatform::system(), &application};
+            BoardPlatform::system(std::make_shared<test::FakeOpenPanel>(), std::make_shared<test::FakePasteboard>()),
+            &application};
     }
 
     test::TempDir dir;

@@ -7,6 +7,23 @@
 
 namespace plenko::test {
 
+namespace {
+
+QCoro::Task<> reloadBoard(QPointer<BoardModel> board)
+{
+    if (board)
+        co_await board->reload();
+}
+
+} // namespace
+
+BoardRefresh CardDetailTest::boardRefresh() const
+{
+    const QPointer<BoardModel> board = model.get();
+    return BoardRefresh {[board](const Card& card) { return board && board->resolution(card).has_value(); },
+        [board] { return reloadBoard(board); }};
+}
+
 QList<DirectoryEntry> CardDetailTest::RefusedListing::list(const QString& path) const
 {
     if (const auto it = refused.constFind(path); it != refused.constEnd())

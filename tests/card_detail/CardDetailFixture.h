@@ -1,5 +1,6 @@
 #pragma once
 
+#include "card_detail/CardDetailLoading.h"
 #include "card_detail/CardDetailModel.h"
 #include "platform/BookmarkService.h"
 #include "storage/SecurityScopedBookmark.h"
@@ -134,6 +135,8 @@ protected:
     FilePlatform detailPlatform() const { return FilePlatform {bookmarks, listing, files.trash}; }
     // Replaces the model by a new one, with its notifications counted afresh.
     void makeDetail();
+    // The board's side of loadCardDetail, as the panel beside the board hands it over.
+    BoardRefresh boardRefresh() const;
     // One load, awaited; true when it was not overtaken.
     bool load(const Card& card) { return await(detail->load(card)); }
 

@@ -490,20 +490,20 @@ TEST_F(CardDetailModelTest, DetailLoadingReloadsTheBoardOnlyForAFolderItStillHol
     QSignalSpy loading(model.get(), &BoardModel::isLoadingChanged);
     QDir(folderOf(QStringLiteral("Lost"))).removeRecursively();
 
-    test::await(loadCardDetail(detail.get(), model.get(), good));
+    test::await(loadCardDetail(detail.get(), boardRefresh(), good));
     EXPECT_EQ(boardLoads(loading), 0) << "an available folder";
 
-    test::await(loadCardDetail(detail.get(), model.get(), lost));
+    test::await(loadCardDetail(detail.get(), boardRefresh(), lost));
     EXPECT_EQ(boardLoads(loading), 1);
     EXPECT_EQ(model->resolution(lost), std::nullopt) << "the board now knows";
 
-    test::await(loadCardDetail(detail.get(), model.get(), lost));
+    test::await(loadCardDetail(detail.get(), boardRefresh(), lost));
     EXPECT_EQ(boardLoads(loading), 1) << "the board holds it as missing already";
 
     // A card the board holds no resolution for.
     QDir(folderOf(QStringLiteral("Unknown"))).removeRecursively();
     model->setResolutions({});
-    test::await(loadCardDetail(detail.get(), model.get(), neverLoaded));
+    test::await(loadCardDetail(detail.get(), boardRefresh(), neverLoaded));
     EXPECT_EQ(boardLoads(loading), 1);
     EXPECT_TRUE(detail->didFindFolderUnreadable());
 }

@@ -24,7 +24,8 @@ namespace {
 
 const QByteArray tagName = finderTagAttributeName;
 
-template <typename Call> std::optional<ExtendedAttributeError> errorOf(Call&& call)
+template <typename Call>
+std::optional<ExtendedAttributeError> errorOf(Call&& call)
 {
     try {
         call();
@@ -35,7 +36,8 @@ template <typename Call> std::optional<ExtendedAttributeError> errorOf(Call&& ca
 }
 
 // What both the system and the test double must do, so that the double can stand in for it.
-template <typename Implementation> class ExtendedAttributesContract : public ::testing::Test {
+template <typename Implementation>
+class ExtendedAttributesContract : public ::testing::Test {
 protected:
     test::TempDir dir;
     const QString folder = dir.makeFolder(QStringLiteral("Folder"));

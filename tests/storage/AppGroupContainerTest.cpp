@@ -114,7 +114,7 @@ TEST(AppGroupContainer, EnsureDirectoryCreatesOrReportsTheContainer)
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("a/b/c/keep"))));
 
     const QString file = dir.writeFile(QStringLiteral("plain-file"));
-    for (const QString& path : {file, file + QStringLiteral("/below")}) {
+    for (const QString& path : {file, QString(file + QStringLiteral("/below"))}) {
         const AppGroupContainer blocked {
             configured, QUrl::fromLocalFile(path), AppGroupContainer::Route::homeDirectoryFallback};
         expectThrows<AppGroupError>([&] { blocked.ensureDirectory(); },

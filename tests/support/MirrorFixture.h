@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/PlenkoServices.h"
 #include "finder/FinderTagMirror.h"
 #include "platform/JsonPreferenceSuite.h"
 #include "storage/Card.h"
 #include "storage/CardResolution.h"
+#include "storage/PlenkoServices.h"
 #include "support/DatabaseFixture.h"
 #include "support/FakeExtendedAttributes.h"
 #include "support/FakeFilePlatform.h"

@@ -25,7 +25,8 @@ inline void PrintTo(const QUrl& url, std::ostream* out)
 namespace plenko {
 
 namespace printing {
-template <typename T> void optional(const std::optional<T>& value, std::ostream* out)
+template <typename T>
+void optional(const std::optional<T>& value, std::ostream* out)
 {
     if (!value) {
         *out << "none";

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/PlenkoServices.h"
+#include "storage/PlenkoServices.h"
 #include "support/DatabaseFixture.h"
 
 namespace plenko::test {

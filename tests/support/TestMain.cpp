@@ -1,5 +1,19 @@
-#include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
+
+// The application object of the layer under test: a QApplication for widgets, a QGuiApplication for
+// the models, a QCoreApplication for the storage core.
+#if PLENKO_TEST_APPLICATION == 2
+#include <QApplication>
+using TestApplication = QApplication;
+#elif PLENKO_TEST_APPLICATION == 1
+#include <QGuiApplication>
+using TestApplication = QGuiApplication;
+#else
+#include <QCoreApplication>
+using TestApplication = QCoreApplication;
+#endif
 
 #include <gtest/gtest.h>
 
@@ -26,7 +40,7 @@ int main(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qunsetenv("PLENKO_APP_GROUP");
 
-    QApplication app(argc, argv);
+    TestApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

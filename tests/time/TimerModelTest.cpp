@@ -1,6 +1,6 @@
 #include "time/TimerModel.h"
+#include "core/Error.h"
 #include "platform/JsonPreferenceSuite.h"
-#include "storage/Error.h"
 #include "support/ManualTicker.h"
 #include "support/Printers.h"
 #include "support/ServicesFixture.h"

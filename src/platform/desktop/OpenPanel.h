@@ -23,9 +23,4 @@ public:
     virtual QList<QUrl> runModal(const Request& request) = 0;
 };
 
-class QtOpenPanel final : public OpenPanel {
-public:
-    QList<QUrl> runModal(const Request& request) override;
-};
-
 } // namespace plenko

@@ -12,10 +12,4 @@ public:
     virtual void setString(const QString& text) = 0;
 };
 
-class ClipboardPasteboard final : public Pasteboard {
-public:
-    void clearContents() override;
-    void setString(const QString& text) override;
-};
-
 } // namespace plenko

@@ -1,5 +1,7 @@
 #include "platform/desktop/Workspace.h"
 
+#include "platform/PlatformLog.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -40,15 +42,22 @@ void DesktopWorkspace::activateFileViewerSelecting(const QList<QUrl>& urls)
     call.setArguments({uris, QString()});
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 10000));
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [urls](QDBusPendingCallWatcher* done) {
-        if (done->isError())
+        if (done->isError()) {
+            qCInfo(platformLog).noquote()
+                << QStringLiteral("The file manager did not show the items (%1: %2); opening their folders instead")
+                       .arg(done->error().name(), done->error().message());
             openEnclosingFolders(urls);
+        }
         done->deleteLater();
     });
 }
 
 bool DesktopWorkspace::open(const QUrl& url)
 {
-    return QDesktopServices::openUrl(url);
+    const bool opened = QDesktopServices::openUrl(url);
+    if (!opened)
+        qCWarning(platformLog).noquote() << "No application opened" << url.toString(QUrl::PreferLocalFile);
+    return opened;
 }
 
 } // namespace plenko

@@ -1,11 +1,10 @@
-#include "board_views/CardDragging.h"
+#include "board/DroppedItems.h"
 
 #include "platform/StrictUtf8.h"
 
 #include "storage/Card.h"
 
 #include <QByteArray>
-#include <QDropEvent>
 #include <QMimeData>
 
 #include <algorithm>
@@ -47,11 +46,6 @@ const QStringList& cardDropTypes()
 {
     static const QStringList types {cardMimeType(), QStringLiteral("text/uri-list")};
     return types;
-}
-
-DragOrigin dragOrigin(const QDropEvent& event)
-{
-    return event.source() ? DragOrigin::thisProcess : DragOrigin::elsewhere;
 }
 
 std::unique_ptr<QMimeData> cardItemProvider(const Card& card)

@@ -1,9 +1,9 @@
-#include "board_views/CardDragging.h"
+#include "board/DroppedItems.h"
 
 #include "storage/Card.h"
+#include "support/BoardPrinters.h"
 #include "support/Printers.h"
 
-#include <QDropEvent>
 #include <QMimeData>
 
 #include <gtest/gtest.h>
@@ -11,14 +11,6 @@
 #include <memory>
 
 namespace plenko {
-
-inline void PrintTo(const DroppedItems& items, std::ostream* out)
-{
-    *out << "{cards [" << items.cardIDs.join(u", ").toStdString() << "], files [";
-    for (const QUrl& url : items.fileURLs)
-        *out << ' ' << url.toString().toStdString();
-    *out << " ]}";
-}
 
 namespace {
 
@@ -152,16 +144,6 @@ TEST(CardDragging, DropsWithNothingUsableYieldNothing)
             EXPECT_FALSE(offersDropType(data, origin));
         }
     }
-}
-
-TEST(CardDragging, EventWithoutADragOfThisProcessComesFromElsewhere)
-{
-    const auto data = draggedCard();
-    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-    QDropEvent drop(QPointF(5, 5), Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-    EXPECT_EQ(dragOrigin(enter), DragOrigin::elsewhere);
-    EXPECT_EQ(dragOrigin(drop), DragOrigin::elsewhere);
-    EXPECT_EQ(loadDroppedItems(*drop.mimeData(), dragOrigin(drop)), DroppedItems {});
 }
 
 } // namespace plenko

@@ -1,4 +1,4 @@
-#include "app/InstallLocationGate.h"
+#include "app/widgets/InstallLocationGate.h"
 
 #include "platform/desktop/DesktopApplication.h"
 #include "platform/desktop/Workspace.h"

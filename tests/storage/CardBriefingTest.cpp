@@ -1,4 +1,4 @@
-#include "card_detail/CardBriefing.h"
+#include "storage/CardBriefing.h"
 
 #include <QDateTime>
 #include <QLocale>

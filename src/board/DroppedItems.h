@@ -7,7 +7,6 @@
 
 #include <memory>
 
-class QDropEvent;
 class QMimeData;
 
 namespace plenko {
@@ -26,10 +25,6 @@ const QStringList& cardDropTypes();
 // Who started a drag. A card type only counts when this process started the drag: another program could
 // offer the same type to move or reorder cards it has no business with.
 enum class DragOrigin { thisProcess, elsewhere };
-
-// Qt names the drag's source only while this process runs the drag, so a drop, enter or move event that
-// has one came from here.
-DragOrigin dragOrigin(const QDropEvent& event);
 
 // The data a card cell hands to its QDrag: the card type alone, no file URL and no text, so that a file
 // manager or another program takes nothing from it.

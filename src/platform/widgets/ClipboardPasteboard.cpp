@@ -1,4 +1,4 @@
-#include "platform/desktop/Pasteboard.h"
+#include "platform/widgets/ClipboardPasteboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

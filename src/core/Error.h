@@ -11,6 +11,8 @@ namespace plenko {
 class Error : public std::exception {
 public:
     virtual QString description() const = 0;
+    // What a log needs beyond the readable text (an errno, a path); empty when the text says it all.
+    virtual QString technicalDetail() const { return {}; }
 
     const char* what() const noexcept override
     {
@@ -30,5 +32,7 @@ private:
 
 // The readable text of any exception: our own description, or what() for a foreign one.
 QString describe(const std::exception_ptr& error);
+// The readable text followed by the technical detail, for the log.
+QString describeForLog(const std::exception_ptr& error);
 
 } // namespace plenko

@@ -1,8 +1,8 @@
-#include "app/StartupWindow.h"
+#include "app/widgets/StartupWindow.h"
 
 #include "app/AppModel.h"
 #include "app/AppearanceSetting.h"
-#include "app/InstallLocationGate.h"
+#include "app/widgets/InstallLocationGate.h"
 #include "platform/desktop/DesktopApplication.h"
 
 #include <QCloseEvent>

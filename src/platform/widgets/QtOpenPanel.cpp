@@ -1,4 +1,4 @@
-#include "platform/desktop/OpenPanel.h"
+#include "platform/widgets/QtOpenPanel.h"
 
 #include <QAbstractItemView>
 #include <QFileDialog>

@@ -1,0 +1,7 @@
+#include "finder/FinderLog.h"
+
+namespace plenko {
+
+Q_LOGGING_CATEGORY(finderLog, "plenko.finder")
+
+} // namespace plenko

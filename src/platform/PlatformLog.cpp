@@ -1,0 +1,7 @@
+#include "platform/PlatformLog.h"
+
+namespace plenko {
+
+Q_LOGGING_CATEGORY(platformLog, "plenko.platform")
+
+} // namespace plenko

@@ -1,0 +1,7 @@
+#include "storage/StorageLog.h"
+
+namespace plenko {
+
+Q_LOGGING_CATEGORY(storageLog, "plenko.storage")
+
+} // namespace plenko

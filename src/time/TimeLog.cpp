@@ -1,0 +1,7 @@
+#include "time/TimeLog.h"
+
+namespace plenko {
+
+Q_LOGGING_CATEGORY(timeLog, "plenko.time")
+
+} // namespace plenko

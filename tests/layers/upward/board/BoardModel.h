@@ -1,0 +1,3 @@
+#pragma once
+#include "app/widgets/StartupWindow.h"
+#include "time/TimerModel.h"
