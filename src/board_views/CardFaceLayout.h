@@ -54,7 +54,7 @@ struct CardFaceLayout {
     struct PathItem {
         enum class Kind { text, separator, projectDot };
         Kind kind = Kind::text;
-        QString text;
+        QString text; // the words shown; for the project's dot, its colour text
         QRectF rect;
         Qt::TextElideMode elide = Qt::ElideRight;
     };
