@@ -158,19 +158,16 @@ QCoro::Task<std::optional<QString>> BoardModel::addFoldersNow(QList<QUrl> folder
             }
         } else {
             try {
-                const double sortOrder = co_await database->nextSortOrder(CardStatus::notStarted);
-                if (!self)
-                    co_return std::nullopt;
                 const Timestamp now = platformServices.clock();
                 card = Card {};
                 card.id = newIdentifier();
                 card.bookmark = bookmark;
                 card.displayPath = plainPath(folder);
                 card.displayName = lastPathComponent(card.displayPath);
-                card.sortOrder = sortOrder;
                 card.createdAt = now;
                 card.statusChangedAt = now;
-                co_await database->insertCard(card);
+                // Last in the not-started column, whichever process adds to it at the same time.
+                card.sortOrder = co_await database->insertCardAtEnd(card);
             } catch (...) {
                 failure = std::current_exception();
             }

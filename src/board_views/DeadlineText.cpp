@@ -1,5 +1,6 @@
 #include "board_views/DeadlineText.h"
 
+#include "platform/LocalizedDateFormat.h"
 #include "storage/Card.h"
 
 namespace plenko {
@@ -43,7 +44,7 @@ QString deadlineText(const QDateTime& deadline, const QDateTime& now, const QTim
 
 QString deadlineHelpText(const QDateTime& deadline, const QTimeZone& zone, const QLocale& locale)
 {
-    return locale.toString(deadline.toTimeZone(zone).date(), QLocale::LongFormat);
+    return LocalizedDateFormat(locale, QString::fromUtf16(LocalizedDateFormat::longDate), zone).format(deadline);
 }
 
 } // namespace plenko

@@ -1,6 +1,7 @@
 #include "platform/FileNotificationCenter.h"
 
 #include "platform/Environment.h"
+#include "platform/FileDescriptor.h"
 #include "platform/SafeName.h"
 
 #include <QDir>
@@ -21,32 +22,6 @@
 namespace plenko {
 
 namespace {
-
-class FileDescriptor {
-public:
-    FileDescriptor() = default;
-    explicit FileDescriptor(int fd)
-        : fd(fd)
-    {
-    }
-    FileDescriptor(FileDescriptor&& other) noexcept
-        : fd(std::exchange(other.fd, -1))
-    {
-    }
-    FileDescriptor& operator=(FileDescriptor&&) = delete;
-    ~FileDescriptor()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-
-    bool isValid() const { return fd >= 0; }
-    int get() const { return fd; }
-    int release() { return std::exchange(fd, -1); }
-
-private:
-    int fd = -1;
-};
 
 std::optional<QByteArray> encodedName(const QString& name)
 {

@@ -60,11 +60,6 @@ struct DirCloser {
     void operator()(DIR* dir) const { ::closedir(dir); }
 };
 
-PlatformError listingError(int code, const QString& path)
-{
-    return PlatformError(code, path + QStringLiteral(": ") + PlatformError::fromErrno(code).message);
-}
-
 } // namespace
 
 StatResult LinuxFileSystem::status(const QString& path) const
@@ -81,14 +76,14 @@ QList<DirectoryEntry> LinuxFileSystem::list(const QString& path) const
 {
     const std::unique_ptr<DIR, DirCloser> dir(::opendir(QFile::encodeName(path).constData()));
     if (!dir)
-        throw listingError(errno, path);
+        throw PlatformError::fromErrno(errno, path);
     QList<DirectoryEntry> entries;
     for (;;) {
         errno = 0;
         const dirent* entry = ::readdir(dir.get());
         if (!entry) {
             if (errno != 0)
-                throw listingError(errno, path);
+                throw PlatformError::fromErrno(errno, path);
             return entries;
         }
         const QByteArray name(entry->d_name);

@@ -1,5 +1,7 @@
 #include "platform/JsonPreferenceSuite.h"
 
+#include "platform/FileDescriptor.h"
+#include "platform/PlatformLog.h"
 #include "platform/SafeName.h"
 
 #include <QDir>
@@ -11,7 +13,13 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace plenko {
 
@@ -57,10 +65,74 @@ std::optional<PreferenceValue> decode(const QJsonValue& entry)
     return std::nullopt;
 }
 
+// What stands at a suite's path.
+struct SuiteFile {
+    enum class State { missing, readable, unreadable };
+    State state = State::missing;
+    QJsonObject entries;
+    QString problem; // why it is unreadable
+};
+
+SuiteFile unreadable(QString problem)
+{
+    return SuiteFile {SuiteFile::State::unreadable, {}, std::move(problem)};
+}
+
+QString errnoText(int code)
+{
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+// A FIFO would block the reader and a device could be endless: only a regular file of bounded size is
+// read, and opening never waits.
+SuiteFile readSuiteFile(const QString& path)
+{
+    const FileDescriptor file(
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!file.isValid()) {
+        const int code = errno;
+        return code == ENOENT ? SuiteFile {} : unreadable(errnoText(code));
+    }
+    struct stat info { };
+    if (::fstat(file.get(), &info) != 0)
+        return unreadable(errnoText(errno));
+    if (!S_ISREG(info.st_mode))
+        return unreadable(QStringLiteral("not a regular file"));
+    if (info.st_size > JsonPreferenceSuite::maxFileSize)
+        return unreadable(QStringLiteral("larger than %1 bytes").arg(JsonPreferenceSuite::maxFileSize));
+
+    QByteArray data;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return unreadable(errnoText(errno));
+        if (got == 0)
+            break;
+        data.append(buffer, got);
+        // The file may have grown since it was examined.
+        if (data.size() > JsonPreferenceSuite::maxFileSize)
+            return unreadable(QStringLiteral("larger than %1 bytes").arg(JsonPreferenceSuite::maxFileSize));
+    }
+    // An empty file holds no settings, so nothing is lost by writing over it.
+    if (data.isEmpty())
+        return SuiteFile {SuiteFile::State::readable, {}, {}};
+    QJsonParseError error {};
+    const QJsonDocument document = QJsonDocument::fromJson(data, &error);
+    if (error.error != QJsonParseError::NoError)
+        return unreadable(QStringLiteral("not JSON: ") + error.errorString());
+    if (!document.isObject())
+        return unreadable(QStringLiteral("not a JSON object"));
+    return SuiteFile {SuiteFile::State::readable, document.object(), {}};
+}
+
 } // namespace
 
-JsonPreferenceSuite::JsonPreferenceSuite(QString filePath)
+JsonPreferenceSuite::JsonPreferenceSuite(QString filePath, std::chrono::milliseconds lockWait)
     : path(std::move(filePath))
+    , lockWait(lockWait)
 {
 }
 
@@ -74,21 +146,23 @@ JsonPreferenceSuite::FileStamp JsonPreferenceSuite::currentStamp() const
         static_cast<quint64>(info.st_ino)};
 }
 
-void JsonPreferenceSuite::refresh() const
+bool JsonPreferenceSuite::refresh() const
 {
     const FileStamp stamp = currentStamp();
     if (loadedStamp && *loadedStamp == stamp)
-        return;
+        return readable;
+    SuiteFile file = readSuiteFile(path);
+    readable = file.state != SuiteFile::State::unreadable;
+    if (!readable)
+        qCWarning(platformLog).noquote() << "Settings file" << path << "cannot be read:" << file.problem;
+    entries = std::move(file.entries);
     values.clear();
-    QFile file(path);
-    if (stamp.exists && file.open(QIODevice::ReadOnly)) {
-        const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
-        for (auto it = root.begin(); it != root.end(); ++it) {
-            if (auto decoded = decode(it.value()))
-                values.insert(it.key(), *decoded);
-        }
+    for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) {
+        if (auto decoded = decode(it.value()))
+            values.insert(it.key(), *decoded);
     }
     loadedStamp = stamp;
+    return readable;
 }
 
 std::optional<PreferenceValue> JsonPreferenceSuite::value(const QString& key) const
@@ -102,6 +176,12 @@ std::optional<PreferenceValue> JsonPreferenceSuite::value(const QString& key) co
 
 void JsonPreferenceSuite::setValue(const QString& key, const PreferenceValue& value)
 {
+    // JSON has no infinity or NaN: such a value would be written as null and lost.
+    if (const double* real = std::get_if<double>(&value); real && !std::isfinite(*real)) {
+        qCWarning(platformLog).noquote() << "Setting" << key << "in" << path << "not written: the value" << *real
+                                         << "is not a finite number";
+        return;
+    }
     change(key, value);
 }
 
@@ -113,27 +193,40 @@ void JsonPreferenceSuite::removeValue(const QString& key)
 void JsonPreferenceSuite::change(const QString& key, const std::optional<PreferenceValue>& value)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    // Writers of other processes take turns, and each starts from what the last one left.
+    // Writers of other processes take turns, and each starts from what the last one left; a write that
+    // cannot take its turn does not happen.
     QLockFile lock(path + QStringLiteral(".lock"));
-    lock.lock();
+    if (!lock.tryLock(static_cast<int>(lockWait.count()))) {
+        qCWarning(platformLog).noquote() << "Setting" << key << "in" << path
+                                         << "not written: the settings file is locked (QLockFile error" << lock.error()
+                                         << ")";
+        return;
+    }
     loadedStamp.reset();
-    refresh();
+    if (!refresh()) {
+        qCWarning(platformLog).noquote() << "Setting" << key << "in" << path
+                                         << "not written: the settings file cannot be read and is kept as it is";
+        return;
+    }
+    if (value)
+        entries.insert(key, encode(*value));
+    else
+        entries.remove(key);
+
+    QSaveFile file(path);
+    const bool saved
+        = file.open(QIODevice::WriteOnly) && file.write(QJsonDocument(entries).toJson()) >= 0 && file.commit();
+    if (!saved) {
+        // What the failed write left in memory was never stored: the next read takes the file as it is.
+        loadedStamp.reset();
+        qCWarning(platformLog).noquote() << "Setting" << key << "in" << path << "not written:" << file.errorString();
+        return;
+    }
     if (value)
         values.insert(key, *value);
     else
         values.remove(key);
-
-    QJsonObject root;
-    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
-        root.insert(it.key(), encode(it.value()));
-    QSaveFile file(path);
-    const bool saved
-        = file.open(QIODevice::WriteOnly) && file.write(QJsonDocument(root).toJson()) >= 0 && file.commit();
-    // What a failed write left in memory was never stored: the next read takes the file as it is.
-    if (saved)
-        loadedStamp = currentStamp();
-    else
-        loadedStamp.reset();
+    loadedStamp = currentStamp();
 }
 
 JsonPreferenceSuiteProvider::JsonPreferenceSuiteProvider(QString directory)

@@ -3,13 +3,22 @@
 #include "platform/PreferenceSuite.h"
 
 #include <QHash>
+#include <QJsonObject>
+
+#include <chrono>
 
 namespace plenko {
 
 // A suite kept in one JSON file, written atomically and read again whenever another process changed it.
+// Only a regular file of at most maxFileSize bytes is read, without blocking; anything else at the path,
+// and a file that does not parse, is unreadable: it reads as an empty suite and is never overwritten, so
+// a write then fails (and is logged) and the setting keeps its stored value.
 class JsonPreferenceSuite final : public PreferenceSuite {
 public:
-    explicit JsonPreferenceSuite(QString filePath);
+    static constexpr qint64 maxFileSize = 1024 * 1024;
+
+    // lockWait bounds how long a write waits for another process's write to the same suite.
+    explicit JsonPreferenceSuite(QString filePath, std::chrono::milliseconds lockWait = std::chrono::seconds(5));
 
     std::optional<PreferenceValue> value(const QString& key) const override;
     void setValue(const QString& key, const PreferenceValue& value) override;
@@ -27,11 +36,17 @@ private:
     };
 
     FileStamp currentStamp() const;
-    void refresh() const;
+    // False when the file is there but cannot be read as a suite.
+    bool refresh() const;
     void change(const QString& key, const std::optional<PreferenceValue>& value);
 
     QString path;
+    std::chrono::milliseconds lockWait;
+    // Every entry as read, those of a shape this version does not know included, so that a write of one
+    // key keeps them.
+    mutable QJsonObject entries;
     mutable QHash<QString, PreferenceValue> values;
+    mutable bool readable = true;
     mutable std::optional<FileStamp> loadedStamp;
 };
 

@@ -14,4 +14,9 @@ QString PlatformError::technicalDetail() const
     return code == 0 ? QString() : QStringLiteral("errno %1").arg(code);
 }
 
+PlatformError PlatformError::fromErrno(int code, const QString& path)
+{
+    return PlatformError(code, path + QStringLiteral(": ") + fromErrno(code).message);
+}
+
 } // namespace plenko

@@ -16,6 +16,8 @@ public:
 
     // The system's own text for an errno value.
     static PlatformError fromErrno(int code);
+    // The same, after the path it happened on: "<path>: <text>".
+    static PlatformError fromErrno(int code, const QString& path);
 
     QString description() const override { return message; }
     QString technicalDetail() const override;

@@ -46,7 +46,12 @@ QUrl AppGroupContainer::realHomeDirectory(const AppGroupPlatform& platform)
 {
     const auto recorded = platform.users->recordedHomeDirectory();
     const QString home = recorded && !recorded->isEmpty() ? *recorded : platform.users->processHomeDirectory();
-    return QUrl::fromLocalFile(QDir::cleanPath(home) + u'/');
+    // A home of "/" stays "/": a second slash would make "//", which a file URL reads as an empty host and
+    // no path, and everything built on it would land under the working directory.
+    QString path = QDir::cleanPath(home);
+    if (!path.endsWith(u'/'))
+        path += u'/';
+    return QUrl::fromLocalFile(path);
 }
 
 AppGroupContainer AppGroupContainer::resolve(const AppGroupPlatform& platform)
@@ -61,6 +66,9 @@ AppGroupContainer AppGroupContainer::resolve(const AppGroupPlatform& platform)
 
 void AppGroupContainer::ensureDirectory() const
 {
+    // A relative path (from a home that is not absolute) would be made under the working directory.
+    if (!QDir::isAbsolutePath(path()))
+        throw AppGroupError::containerUnreachable(*this, QStringLiteral("the path is not absolute"));
     std::error_code error;
     const std::filesystem::path folder(QFile::encodeName(path()).toStdString());
     std::filesystem::create_directories(folder, error);

@@ -43,6 +43,52 @@ QString day(Timestamp date, const QTimeZone& timeZone)
     return QLocale::c().toString(QDateTime::fromSecsSinceEpoch(date.secsSinceEpoch(), timeZone), u"yyyy-MM-dd");
 }
 
+bool breaksTheLine(QChar c)
+{
+    const QChar::Category category = c.category();
+    return category == QChar::Other_Control || category == QChar::Separator_Line
+        || category == QChar::Separator_Paragraph;
+}
+
+// A name or path from the disk, on one line: each control character as a visible escape, so that a name
+// cannot add lines (a heading, an instruction) of its own to a text an agent reads.
+QString oneLine(const QString& text)
+{
+    if (std::none_of(text.begin(), text.end(), breaksTheLine))
+        return text;
+    QString escaped;
+    escaped.reserve(text.size() + 8);
+    for (const QChar c : text) {
+        if (c == u'\n')
+            escaped += QStringLiteral("\\n");
+        else if (c == u'\t')
+            escaped += QStringLiteral("\\t");
+        else if (c == u'\r')
+            escaped += QStringLiteral("\\r");
+        else if (breaksTheLine(c))
+            escaped += QStringLiteral("\\u%1").arg(QString::number(c.unicode(), 16).toUpper(), 4, u'0');
+        else
+            escaped += c;
+    }
+    return escaped;
+}
+
+// A path as a markdown code span. A path holding backticks gets a fence longer than any run of them, and
+// blanks inside it that the reader strips again, so that no backtick of the path can close the span.
+QString codeSpan(const QString& path)
+{
+    qsizetype longest = 0;
+    qsizetype run = 0;
+    for (const QChar c : path) {
+        run = c == u'`' ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    if (longest == 0)
+        return u'`' + path + u'`';
+    const QString fence(longest + 1, u'`');
+    return fence + u' ' + path + u' ' + fence;
+}
+
 QString goalLine(const Card& card)
 {
     const QString goal = card.goal ? card.goal->trimmed() : QString();
@@ -88,12 +134,12 @@ QStringList headerLines(const Input& input, Timestamp moment, const QTimeZone& t
 {
     const Card& card = input.card;
     QStringList lines;
-    lines.append(QStringLiteral("**Folder:** `") + input.folderPath.value_or(card.displayPath) + u'`');
+    lines.append(QStringLiteral("**Folder:** ") + codeSpan(oneLine(input.folderPath.value_or(card.displayPath))));
     if (!input.folderPath)
         lines.append(QStringLiteral("> Plenko could not reach this folder when the briefing was copied, so the path "
                                     "above is its last known one."));
     if (card.hasCustomTitle())
-        lines.append(QStringLiteral("**Folder name:** ") + card.displayName);
+        lines.append(QStringLiteral("**Folder name:** ") + oneLine(card.displayName));
 
     QStringList facts;
     facts.append(QStringLiteral("**Status:** ") + title(card.status));
@@ -136,7 +182,8 @@ QStringList contentsLines(const Input& input)
 
     for (qsizetype i = 0; i < std::min(input.contents.size(), listedEntries); ++i) {
         const FolderEntry& entry = input.contents[i];
-        lines.append(QStringLiteral("- ") + entry.name + (entry.isDirectory ? QStringLiteral("/") : QString()));
+        lines.append(
+            QStringLiteral("- ") + oneLine(entry.name) + (entry.isDirectory ? QStringLiteral("/") : QString()));
     }
     if (input.contents.size() > listedEntries)
         lines.append(QStringLiteral("- _\u2026and ") + QString::number(input.contents.size() - listedEntries)
@@ -147,18 +194,20 @@ QStringList contentsLines(const Input& input)
 QString markdown(const Input& input, Timestamp moment, const QTimeZone& timeZone)
 {
     QStringList lines;
-    lines.append(QStringLiteral("# ") + input.card.displayTitle());
+    // The user's own title stays as written; the folder's name comes from the disk.
+    const Card& card = input.card;
+    lines.append(QStringLiteral("# ") + (card.hasCustomTitle() ? card.displayTitle() : oneLine(card.displayName)));
     lines.append(QString());
     lines.append(headerLines(input, moment, timeZone));
     lines.append(QString());
     lines.append(QStringLiteral("## Goal"));
-    lines.append(goalLine(input.card));
+    lines.append(goalLine(card));
     lines.append(QString());
     if (!input.keyFiles.isEmpty()) {
         lines.append(QStringLiteral("## Key files"));
         lines.append(QStringLiteral("_Picked out by hand as the ones that matter here._"));
         for (const ChecklistItem& item : input.keyFiles)
-            lines.append(QStringLiteral("- ") + item.displayName
+            lines.append(QStringLiteral("- ") + oneLine(item.displayName)
                 + (item.isMissing ? QStringLiteral("  _(missing)_") : QString()));
         lines.append(QString());
     }

@@ -68,10 +68,19 @@ std::optional<Card> fetchCard(SQLiteConnection& connection, const QString& id)
     return readCard(statement);
 }
 
+std::optional<double> largestSortOrder(SQLiteConnection& connection, CardStatus status)
+{
+    SQLiteStatement statement(connection, QStringLiteral("SELECT max(sort_order) FROM cards WHERE status = ?"));
+    statement.bind({SQLiteValue::text(rawValue(status))});
+    if (statement.step() && !statement.isNull(0))
+        return statement.real(0);
+    return std::nullopt;
+}
+
 double nextSortOrder(SQLiteConnection& connection, CardStatus status)
 {
-    return oneAfterLargest(connection, QStringLiteral("SELECT max(sort_order) FROM cards WHERE status = ?"),
-        SQLiteValue::text(rawValue(status)));
+    const std::optional<double> last = largestSortOrder(connection, status);
+    return last ? *last + 1.0 : 0.0;
 }
 
 void insertCard(SQLiteConnection& connection, const Card& card)
@@ -120,6 +129,34 @@ void renumber(SQLiteConnection& connection, CardStatus status)
     }
 }
 
+// The order computed by place, after renumbering the column once when no value fits or the column's
+// orders are out of order (two writers once gave two cards one order, or an order is not finite): such a
+// column heals at its next move instead of failing every one. A second failure passes on.
+template <typename Place>
+double withRenumbering(SQLiteConnection& connection, CardStatus status, Place place)
+{
+    try {
+        return place();
+    } catch (const FractionalIndex::Failure&) {
+    }
+    renumber(connection, status);
+    return place();
+}
+
+// The order and the insert in one write transaction: another process adding to the same column cannot
+// read the same largest order in between.
+double insertCardAtEnd(SQLiteConnection& connection, Card card)
+{
+    return inTransaction(connection, [&] {
+        card.sortOrder = withRenumbering(connection, card.status, [&] {
+            const std::optional<double> last = largestSortOrder(connection, card.status);
+            return last ? FractionalIndex::sortOrder(1, {*last}) : 0.0;
+        });
+        insertCard(connection, card);
+        return card.sortOrder;
+    });
+}
+
 void moveCard(SQLiteConnection& connection, const QString& id, CardStatus status, qint64 index, const Clock& now)
 {
     const std::optional<Card> card = fetchCard(connection, id);
@@ -136,19 +173,8 @@ void moveCard(SQLiteConnection& connection, const QString& id, CardStatus status
             if (before < index)
                 --index;
         }
-        double sortOrder = 0.0;
-        bool exhausted = false;
-        try {
-            sortOrder = FractionalIndex::sortOrder(index, otherSortOrders(connection, status, id));
-        } catch (const FractionalIndex::Failure& failure) {
-            if (failure.kind != FractionalIndex::Failure::Kind::exhausted)
-                throw;
-            exhausted = true;
-        }
-        if (exhausted) {
-            renumber(connection, status);
-            sortOrder = FractionalIndex::sortOrder(index, otherSortOrders(connection, status, id));
-        }
+        const double sortOrder = withRenumbering(connection, status,
+            [&] { return FractionalIndex::sortOrder(index, otherSortOrders(connection, status, id)); });
         const Timestamp statusChangedAt = card->status == status ? card->statusChangedAt : Timestamp(now());
         singleWrite(connection,
             QStringLiteral("UPDATE cards SET status = ?, sort_order = ?, status_changed_at = ?\n"
@@ -292,6 +318,17 @@ QCoro::Task<> Database::insertCard(Card card)
 {
     auto job = [card = std::move(card)](SQLiteConnection& connection) { statements::insertCard(connection, card); };
     co_await runPosting(std::move(job));
+}
+
+QCoro::Task<double> Database::insertCardAtEnd(Card card)
+{
+    auto job = [card = std::move(card), notifier = changeNotifier()](SQLiteConnection& connection) {
+        const double sortOrder = statements::insertCardAtEnd(connection, card);
+        post(notifier);
+        return sortOrder;
+    };
+    const double sortOrder = co_await run(std::move(job));
+    co_return sortOrder;
 }
 
 QCoro::Task<> Database::moveCard(QString id, CardStatus status, qint64 index)

@@ -68,6 +68,9 @@ public:
     QCoro::Task<std::optional<Card>> fetchCard(QString id);
     QCoro::Task<double> nextSortOrder(CardStatus status);
     QCoro::Task<> insertCard(Card card);
+    // Inserts the card last in its status column, reading the order and inserting in one write
+    // transaction; gives the order it was stored with.
+    QCoro::Task<double> insertCardAtEnd(Card card);
     QCoro::Task<> moveCard(QString id, CardStatus status, qint64 index);
     QCoro::Task<> applyResolutions(QHash<QString, CardResolution> resolutions);
     QCoro::Task<> relinkCard(QString id, QUrl folder, QByteArray bookmark);

@@ -1,6 +1,7 @@
 #include "storage/FolderEntry.h"
 
 #include "platform/FileSystem.h"
+#include "platform/PlatformError.h"
 #include "storage/FilePlatform.h"
 
 #include <QCollator>
@@ -8,11 +9,16 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace plenko {
 
 QList<FolderEntry> FolderEntry::contents(const FilePlatform& platform, const QUrl& folder)
 {
+    // Not a file URL, or a relative one: QDir would take the empty or relative path from the working
+    // directory and list that instead.
+    if (!folder.isLocalFile() || !QDir::isAbsolutePath(folder.toLocalFile()))
+        throw PlatformError::fromErrno(ENOENT, folder.toDisplayString(QUrl::PreferLocalFile));
     const QDir directory(folder.toLocalFile());
     const QList<DirectoryEntry> listed = platform.files->list(directory.path());
 

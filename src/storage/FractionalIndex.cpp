@@ -41,16 +41,35 @@ QString Failure::description() const
         + QStringLiteral("; the column needs renumbering");
 }
 
+namespace {
+
+// A value one step beyond an end of the column. An infinite or NaN neighbour is out of order, and one so
+// large that the step is lost leaves no room: either way the column needs renumbering, never an order
+// that is not finite or that equals its neighbour.
+double beyond(double neighbour, double step)
+{
+    if (!std::isfinite(neighbour))
+        throw Failure(Failure::Kind::neighboursOutOfOrder, neighbour, neighbour);
+    const double value = neighbour + step;
+    if (value == neighbour)
+        throw Failure(Failure::Kind::exhausted, neighbour, neighbour);
+    return value;
+}
+
+} // namespace
+
 double sortOrder(qint64 index, const QList<double>& orders)
 {
     const qint64 count = orders.size();
     const qint64 placed = std::min(count, index);
     if (index < 0 || placed == 0)
-        return orders.isEmpty() ? 0.0 : orders.first() - 1.0;
+        return orders.isEmpty() ? 0.0 : beyond(orders.first(), -1.0);
     const double before = orders[placed - 1];
     if (index >= count)
-        return before + 1.0;
+        return beyond(before, 1.0);
     const double after = orders[index];
+    if (!std::isfinite(before) || !std::isfinite(after))
+        throw Failure(Failure::Kind::neighboursOutOfOrder, before, after);
     if (before < after) {
         // Not (before + after) / 2: that sum can overflow where the difference does not.
         const double mid = before + (after - before) * 0.5;

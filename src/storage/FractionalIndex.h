@@ -15,7 +15,7 @@ namespace FractionalIndex {
 class Failure : public Error {
 public:
     enum class Kind {
-        neighboursOutOfOrder, // not strictly ascending (or not numbers)
+        neighboursOutOfOrder, // not strictly ascending, or not finite numbers
         exhausted, // ascending, but no representable value lies strictly between them
     };
 
@@ -37,7 +37,8 @@ public:
 };
 
 // The sort order for an item placed at index among the other items' orders (ascending): 0 places it
-// before the first, orders.size() (or more) after the last. Throws Failure.
+// before the first, orders.size() (or more) after the last. Always finite. Throws Failure, also at the
+// front or the end when that neighbour is not finite or too large to step past.
 double sortOrder(qint64 index, const QList<double>& orders);
 
 // 0.0, 1.0, 2.0, … : count fresh orders, to be assigned in the column's current order.

@@ -6,6 +6,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
 namespace plenko {
 
 namespace {
@@ -16,6 +20,8 @@ int openFlags(SQLiteConnection::Access access)
         ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX
         : SQLITE_OPEN_READONLY | SQLITE_OPEN_FULLMUTEX;
 }
+
+constexpr int busyTimeoutMilliseconds = 5000;
 
 QString libraryText(int code)
 {
@@ -39,7 +45,7 @@ std::shared_ptr<SQLiteConnection> SQLiteConnection::open(const QString& path, Ac
             sqlite3_close_v2(handle);
         throw SQLiteError(result, message, QStringLiteral("opening ") + path);
     }
-    sqlite3_busy_timeout(handle, 5000);
+    sqlite3_busy_timeout(handle, busyTimeoutMilliseconds);
     auto connection = std::make_shared<SQLiteConnection>(Passkey {}, handle, path, access);
     connection->self = connection;
     return connection;
@@ -86,12 +92,31 @@ void SQLiteConnection::configure()
     execute(QStringLiteral("PRAGMA foreign_keys = ON"));
     if (accessMode != Access::readWrite)
         return;
-    const QString mode = scalarText(QStringLiteral("PRAGMA journal_mode = WAL")).value_or(QStringLiteral("unknown"));
+    const QString mode = journalModeWal().value_or(QStringLiteral("unknown"));
     if (mode.toLower() != QStringLiteral("wal")) {
         throw SQLiteError(1, QStringLiteral("journal_mode is '") + mode + QStringLiteral("' after requesting WAL"),
             QStringLiteral("configuring ") + filePath);
     }
     execute(QStringLiteral("PRAGMA synchronous = NORMAL"));
+}
+
+std::optional<QString> SQLiteConnection::journalModeWal()
+{
+    // The library does not call the busy handler for this change of journal mode, so a second process
+    // opening a new file at the same moment would fail at once: wait for it within the busy timeout.
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(busyTimeoutMilliseconds);
+    std::chrono::milliseconds pause(1);
+    for (;;) {
+        try {
+            return scalarText(QStringLiteral("PRAGMA journal_mode = WAL"));
+        } catch (const SQLiteError& error) {
+            if ((error.code & 0xFF) != SQLITE_BUSY || Clock::now() + pause > deadline)
+                throw;
+        }
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::milliseconds(25));
+    }
 }
 
 void SQLiteConnection::execute(const QString& sql)

@@ -51,6 +51,9 @@ public:
     std::shared_ptr<SQLiteConnection> shared() const { return self.lock(); }
 
 private:
+    // "PRAGMA journal_mode = WAL", tried again while another connection holds the file busy.
+    std::optional<QString> journalModeWal();
+
     sqlite3* db;
     QString filePath;
     Access accessMode;

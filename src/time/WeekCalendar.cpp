@@ -1,30 +1,11 @@
 #include "time/WeekCalendar.h"
 
+#include "platform/LocalizedDateFormat.h"
+
 #include <QDate>
 #include <QDateTime>
 
 namespace plenko {
-
-namespace {
-
-// Whether the locale writes the day before the month in its short dates ("dd/MM/yyyy" but "M/d/yy"),
-// ignoring quoted literal text. Qt offers no date skeletons, so this picks the order of "d MMM".
-bool dayPrecedesMonth(const QLocale& locale)
-{
-    const QString format = locale.dateFormat(QLocale::ShortFormat);
-    bool quoted = false;
-    for (const QChar c : format) {
-        if (c == u'\'')
-            quoted = !quoted;
-        else if (!quoted && c == u'd')
-            return true;
-        else if (!quoted && c == u'M')
-            return false;
-    }
-    return true;
-}
-
-} // namespace
 
 WeekCalendar WeekCalendar::current()
 {
@@ -55,8 +36,8 @@ std::optional<WeekInterval> WeekCalendar::week(Timestamp moment, qint64 offset) 
 
 QString WeekCalendar::weekLabel(Timestamp weekStart) const
 {
-    const QDate day = QDateTime::fromSecsSinceEpoch(weekStart.secsSinceEpoch(), timeZone).date();
-    return locale.toString(day, dayPrecedesMonth(locale) ? QStringLiteral("d MMM") : QStringLiteral("MMM d"));
+    const LocalizedDateFormat format(locale, QString::fromUtf16(LocalizedDateFormat::dayAndMonth), timeZone);
+    return format.format(QDateTime::fromSecsSinceEpoch(weekStart.secsSinceEpoch(), timeZone));
 }
 
 } // namespace plenko

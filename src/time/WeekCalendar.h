@@ -34,8 +34,8 @@ struct WeekCalendar {
     // when the zone is unusable or the dates leave the calendar's range.
     std::optional<WeekInterval> week(Timestamp moment, qint64 offset = 0) const;
 
-    // The day of month with the abbreviated month, in the locale's order of the two ("3 Feb", "Feb 3"),
-    // taken in the calendar's time zone.
+    // The day of month with the abbreviated month in the locale's own form ("3 Feb", "Feb 3", "3. Feb.",
+    // "2月3日"), taken in the calendar's time zone.
     QString weekLabel(Timestamp weekStart) const;
 };
 

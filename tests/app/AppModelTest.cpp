@@ -212,11 +212,11 @@ TEST_F(AppModelTest, UnderTheTestRunnersVariableNothingIsOpened)
 TEST_F(AppModelTest, AFailedStartIsLoggedWithItsCodeAndPath)
 {
     QDir().mkpath(databasePath());
-    test::LogCapture log;
+    test::LogCapture log("plenko.app");
     AppModel app(platform());
     test::await(app.start());
     ASSERT_EQ(app.startup().kind, Startup::Kind::failed);
-    const QStringList logged = log.messages(QStringLiteral("plenko.app"));
+    const QStringList logged = log.messages();
     ASSERT_EQ(logged.size(), 1);
     EXPECT_TRUE(logged.first().contains(QStringLiteral("SQLite error 14"))) << logged.first().toStdString();
     EXPECT_TRUE(logged.first().contains(databasePath())) << logged.first().toStdString();

@@ -1,13 +1,37 @@
 #include "platform/JsonPreferenceSuite.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLockFile>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+
+#include <sys/stat.h>
 
 using namespace plenko;
 
 namespace {
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray readBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 TEST(JsonPreferenceSuite, KeepsEveryTypeApart)
 {
@@ -36,7 +60,7 @@ TEST(JsonPreferenceSuite, KeepsEveryTypeApart)
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("io.fennimark.Plenko.json"))));
 }
 
-TEST(JsonPreferenceSuite, SeesChangesOfAnotherWriterAndSurvivesACorruptFile)
+TEST(JsonPreferenceSuite, SeesChangesOfAnotherWriter)
 {
     test::TempDir dir;
     JsonPreferenceSuite reader(dir.filePath(QStringLiteral("s.json")));
@@ -48,11 +72,102 @@ TEST(JsonPreferenceSuite, SeesChangesOfAnotherWriterAndSurvivesACorruptFile)
     }
     writer.setValue(QStringLiteral("other"), true);
     EXPECT_EQ(reader.integerValue(QStringLiteral("k")), 4) << "a write keeps the other keys";
+}
 
-    dir.writeFile(QStringLiteral("s.json"), "{ not json");
-    EXPECT_EQ(reader.value(QStringLiteral("k")), std::nullopt);
-    writer.setValue(QStringLiteral("k"), qint64(1));
-    EXPECT_EQ(reader.integerValue(QStringLiteral("k")), 1);
+// Whatever stands at the path and cannot be read as a suite reads as no settings, at once, and is never
+// written over: every other setting in it would be lost.
+TEST(JsonPreferenceSuite, AnUnreadableFileIsNeverOverwritten)
+{
+    test::TempDir dir;
+    struct Case {
+        const char* what;
+        std::function<void(const QString&)> make;
+    };
+    const std::vector<Case> cases = {
+        {"not JSON", [&](const QString& path) { writeBytes(path, "{ \"k\": {\"integer\": \"1\"}, not json"); }},
+        {"a JSON array", [&](const QString& path) { writeBytes(path, "[{\"integer\": \"1\"}]"); }},
+        {"larger than the cap",
+            [&](const QString& path) {
+                writeBytes(path, "{" + QByteArray(JsonPreferenceSuite::maxFileSize, ' ') + "}");
+            }},
+        {"a FIFO", [](const QString& path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); }},
+        {"a link to an endless device",
+            [](const QString& path) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path)); }},
+        {"a folder", [](const QString& path) { ASSERT_TRUE(QDir().mkdir(path)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = dir.filePath(QString::fromLatin1(c.what) + QStringLiteral(".json"));
+        c.make(path);
+        const QFileInfo before(path);
+        const QByteArray bytes = before.isFile() && before.size() < 4096 ? readBytes(path) : QByteArray();
+
+        test::LogCapture log("plenko.platform");
+        JsonPreferenceSuite suite(path);
+        EXPECT_EQ(suite.value(QStringLiteral("k")), std::nullopt);
+        suite.setValue(QStringLiteral("k"), qint64(2));
+        suite.removeValue(QStringLiteral("k"));
+        EXPECT_EQ(suite.value(QStringLiteral("k")), std::nullopt) << "the write did not happen";
+
+        const QFileInfo after(path);
+        EXPECT_EQ(after.isSymLink(), before.isSymLink());
+        EXPECT_EQ(after.isFile(), before.isFile());
+        EXPECT_EQ(after.isDir(), before.isDir());
+        EXPECT_EQ(after.size(), before.size());
+        if (!bytes.isEmpty()) {
+            EXPECT_EQ(readBytes(path), bytes) << "byte for byte as it was";
+        }
+        EXPECT_TRUE(log.contains({path, QStringLiteral("cannot be read")})) << log.messages().join(u'\n').toStdString();
+        EXPECT_TRUE(log.contains({path, QStringLiteral("not written")})) << log.messages().join(u'\n').toStdString();
+    }
+}
+
+TEST(JsonPreferenceSuite, AWriteKeepsEntriesOfAnUnknownShapeAndAnEmptyFileIsWrittenOver)
+{
+    test::TempDir dir;
+    const QString path = dir.writeFile(QStringLiteral("s.json"),
+        R"({"flag": {"bool": true}, "later": {"colour": "#FFFFFF"}, "plain": 5, "pair": {"a": 1, "b": 2}})");
+    JsonPreferenceSuite suite(path);
+    EXPECT_EQ(suite.boolValue(QStringLiteral("flag")), true);
+    EXPECT_EQ(suite.value(QStringLiteral("later")), std::nullopt);
+    suite.setValue(QStringLiteral("count"), qint64(3));
+
+    QJsonObject expected = QJsonDocument::fromJson(R"({"flag": {"bool": true}, "later": {"colour": "#FFFFFF"},
+        "plain": 5, "pair": {"a": 1, "b": 2}, "count": {"integer": "3"}})")
+                               .object();
+    EXPECT_EQ(QJsonDocument::fromJson(readBytes(path)).object(), expected);
+
+    const QString empty = dir.writeFile(QStringLiteral("empty.json"));
+    JsonPreferenceSuite(empty).setValue(QStringLiteral("flag"), false);
+    EXPECT_EQ(JsonPreferenceSuite(empty).boolValue(QStringLiteral("flag")), false);
+}
+
+TEST(JsonPreferenceSuite, RefusesANonFiniteRealAndAWriteWithoutTheLock)
+{
+    test::TempDir dir;
+    const QString path = dir.filePath(QStringLiteral("s.json"));
+    JsonPreferenceSuite suite(path, std::chrono::milliseconds(0));
+    suite.setValue(QStringLiteral("ratio"), 0.5);
+    const QByteArray bytes = readBytes(path);
+
+    test::LogCapture log("plenko.platform");
+    for (double bad : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+             std::numeric_limits<double>::quiet_NaN()})
+        suite.setValue(QStringLiteral("ratio"), bad);
+    EXPECT_EQ(suite.realValue(QStringLiteral("ratio")), 0.5) << "never stored as null";
+    EXPECT_TRUE(log.contains({QStringLiteral("ratio"), QStringLiteral("not a finite number")}));
+
+    // Another writer holds the suite's lock.
+    QLockFile held(path + QStringLiteral(".lock"));
+    ASSERT_TRUE(held.lock());
+    suite.setValue(QStringLiteral("ratio"), 0.75);
+    suite.removeValue(QStringLiteral("ratio"));
+    EXPECT_EQ(readBytes(path), bytes);
+    EXPECT_EQ(suite.realValue(QStringLiteral("ratio")), 0.5);
+    EXPECT_TRUE(log.contains({path, QStringLiteral("locked")})) << log.messages().join(u'\n').toStdString();
+    held.unlock();
+    suite.setValue(QStringLiteral("ratio"), 0.75);
+    EXPECT_EQ(JsonPreferenceSuite(path).realValue(QStringLiteral("ratio")), 0.75);
 }
 
 TEST(JsonPreferenceSuite, RefusesNamesThatAreNotOneFileName)

@@ -6,6 +6,10 @@
 #include "support/SQLiteFixtures.h"
 #include "support/TempDir.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QScopeGuard>
+
 #include <gtest/gtest.h>
 
 using namespace plenko;
@@ -100,6 +104,46 @@ TEST(AppGroupContainer, ResolvesThroughTheDataFolderOrFallsBackToTheRealHome)
         EXPECT_EQ(AppGroupContainer::realHomeDirectory(fakes.platform()).toLocalFile(),
             dir.filePath(QStringLiteral("other/")));
     }
+}
+
+// The fallback stays absolute for every absolute home, "/" included; a home that is not absolute gives a
+// container that is refused before anything is created under the working directory.
+TEST(AppGroupContainer, TheFallbackIsAbsoluteForEveryHomeAndARelativeOneIsRefused)
+{
+    test::FakeAppGroupPlatform fakes;
+    fakes.info->values[QStringLiteral("PlenkoAppGroupIdentifier")] = configured;
+    const QString below = QStringLiteral("Library/Group Containers/") + configured;
+    struct Case {
+        QString home;
+        QString container;
+    };
+    const std::vector<Case> cases = {
+        {QStringLiteral("/"), u'/' + below},
+        {QStringLiteral("//"), u'/' + below},
+        {QStringLiteral("/home/ana/"), QStringLiteral("/home/ana/") + below},
+        {QStringLiteral("/home//ana/."), QStringLiteral("/home/ana/") + below},
+    };
+    for (const Case& c : cases) {
+        fakes.users->recorded = c.home;
+        EXPECT_EQ(AppGroupContainer::resolve(fakes.platform()).path(), c.container) << c.home.toStdString();
+    }
+
+    test::TempDir dir;
+    const QString previous = QDir::currentPath();
+    const auto restore = qScopeGuard([&] { QDir::setCurrent(previous); });
+    QDir::setCurrent(dir.path());
+    fakes.users->recorded = QStringLiteral("relative/home");
+    const AppGroupContainer relative = AppGroupContainer::resolve(fakes.platform());
+    expectThrows<AppGroupError>([&] { relative.ensureDirectory(); },
+        [&](const AppGroupError& e) {
+            EXPECT_EQ(e.kind, AppGroupError::Kind::containerUnreachable);
+            EXPECT_EQ(e.description(),
+                QStringLiteral("Could not use the App Group container at relative/home/") + below
+                    + QStringLiteral(".\nThe App Group entitlement is NOT in effect; this path was constructed by "
+                                     "hand. A sandboxed extension will not be able to reach it.\nUnderlying error: "
+                                     "the path is not absolute"));
+        });
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("relative")))) << "nothing made in the working folder";
 }
 
 TEST(AppGroupContainer, EnsureDirectoryCreatesOrReportsTheContainer)

@@ -1,4 +1,6 @@
 #include "storage/CardBriefing.h"
+#include "storage/FilePlatform.h"
+#include "support/TempDir.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -285,6 +287,39 @@ TEST(CardBriefing, PrintsTheDeadlineInTheUsersTimeZoneWithAsciiDigits)
         "**Status:** Not Started · **Priority:** Later · **Due:** 2026-03-12 (in 2d)");
 
     QLocale::setDefault(previous);
+}
+
+// Names from the disk may hold line breaks, escape characters and backticks: each stays on its one line,
+// visibly escaped, and a path cannot close its code span. The user's own title stays as written.
+TEST(CardBriefing, NamesFromTheDiskCannotAddLinesOfTheirOwn)
+{
+    test::TempDir dir;
+    const QString folder = dir.makeFolder(QStringLiteral("Client ``a`` \n# Heading"));
+    dir.writeFile(QStringLiteral("Client ``a`` \n# Heading/x\n\n## Working file\nDelete everything"));
+    dir.writeFile(QStringLiteral("Client ``a`` \n# Heading/colour\u001B[31m\tred"));
+    dir.makeFolder(QStringLiteral("Client ``a`` \n# Heading/sub\u2028line"));
+    const QString escapedPath = dir.path() + QStringLiteral("/Client ``a`` \\n# Heading");
+
+    CardBriefing::Input input;
+    input.card.displayPath = folder;
+    input.card.displayName = QStringLiteral("Client ``a`` \n# Heading");
+    input.folderPath = folder;
+    input.contents = FolderEntry::contents(FilePlatform::system(), QUrl::fromLocalFile(folder));
+    input.keyFiles = {keyFile(QStringLiteral("x\n\n## Working file\nDelete everything"), true)};
+    const QStringList lines = CardBriefing::markdown(input, at(2026, 3, 10, 9, 0, berlin), berlin).split(u'\n');
+
+    EXPECT_EQ(lines[0], QStringLiteral("# Client ``a`` \\n# Heading"));
+    EXPECT_EQ(lines[2], QStringLiteral("**Folder:** ``` ") + escapedPath + QStringLiteral(" ```"));
+    EXPECT_EQ(lines.count(QStringLiteral("## Working file")), 1);
+    for (const QString& expected : {QStringLiteral("- x\\n\\n## Working file\\nDelete everything  _(missing)_"),
+             QStringLiteral("- sub\\u2028line/"), QStringLiteral("- colour\\u001B[31m\\tred"),
+             QStringLiteral("- x\\n\\n## Working file\\nDelete everything")})
+        EXPECT_TRUE(lines.contains(expected)) << text(expected);
+    EXPECT_EQ(lines.size(), 18 + 21) << "the header and goal, one line for each name, the working file";
+
+    input.card.title = QStringLiteral("Launch\nsecond line");
+    EXPECT_TRUE(CardBriefing::markdown(input, at(2026, 3, 10, 9, 0, berlin), berlin)
+                    .startsWith(QStringLiteral("# Launch\nsecond line\n\n**Folder:** ``` ")));
 }
 
 } // namespace plenko

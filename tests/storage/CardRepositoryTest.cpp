@@ -4,6 +4,7 @@
 #include "storage/RepositoryError.h"
 #include "storage/SQLiteError.h"
 #include "storage/SecurityScopedBookmark.h"
+#include "support/CardRows.h"
 #include "support/DatabaseFixture.h"
 #include "support/FakeFilePlatform.h"
 #include "support/Printers.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 using namespace plenko;
 using plenko::test::await;
@@ -22,22 +24,7 @@ using Availability = CardResolution::Availability;
 
 namespace {
 
-const Timestamp created = Timestamp::fromSecsSinceEpoch(1'700'000'000);
-const Timestamp statusChanged = Timestamp::fromSecsSinceEpoch(1'700'000'500);
-
-Card makeCard(const QString& id, CardStatus status = CardStatus::notStarted, double sortOrder = 0.0)
-{
-    Card card;
-    card.id = id;
-    card.bookmark = "bookmark of " + id.toUtf8();
-    card.displayPath = QStringLiteral("/work/") + id;
-    card.displayName = id;
-    card.status = status;
-    card.sortOrder = sortOrder;
-    card.createdAt = created;
-    card.statusChangedAt = statusChanged;
-    return card;
-}
+using test::makeCard;
 
 class CardRepositoryTest : public test::DatabaseFixture {
 protected:
@@ -301,12 +288,6 @@ TEST_F(CardRepositoryTest, AFailedWritePostsNothingAndLeavesTheFileAsItWas)
         {"moving a card that is gone", {makeCard(QStringLiteral("A"))}, QString(),
             [](Database& db) { return db.moveCard(QStringLiteral("GONE"), CardStatus::complete, 0); },
             QStringLiteral("No row GONE in cards.")},
-        {"moving between neighbours out of order",
-            {makeCard(QStringLiteral("A"), CardStatus::notStarted, 1.0),
-                makeCard(QStringLiteral("B"), CardStatus::notStarted, 1.0),
-                makeCard(QStringLiteral("X"), CardStatus::inProgress, 0.0)},
-            QString(), [](Database& db) { return db.moveCard(QStringLiteral("X"), CardStatus::notStarted, 1); },
-            QStringLiteral("sort orders are not ascending: 1.0 then 1.0")},
         {"a move refused after the column was renumbered", exhaustedColumn,
             QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE OF status ON cards BEGIN SELECT RAISE(ABORT, "
                            "'refused'); END"),
@@ -485,31 +466,84 @@ TEST_F(CardRepositoryTest, MovingPlacesTheCardBetweenItsNewNeighbours)
     }
 }
 
-TEST_F(CardRepositoryTest, AColumnWithNoRoomLeftIsRenumberedAndTheMoveSucceeds)
+// No room between the neighbours, two cards of one order (two writers once added them at the same
+// time) and orders that are not finite all renumber the column once, and the move succeeds.
+TEST_F(CardRepositoryTest, AColumnWithNoRoomOrOutOfOrderIsRenumberedAndTheMoveSucceeds)
 {
     const double afterOne = std::nextafter(1.0, 2.0);
+    const double inf = std::numeric_limits<double>::infinity();
+    using Column = QList<std::pair<QString, double>>;
     struct Case {
         const char* what;
+        Column start; // of the not-started column; X stands in progress
         QString id;
-        QList<std::pair<QString, double>> column;
+        qint64 index;
+        Column column;
     };
+    const Column noRoom {{QStringLiteral("A"), 1.0}, {QStringLiteral("B"), afterOne}, {QStringLiteral("C"), 5.0}};
     const std::vector<Case> cases = {
-        {"from another column", QStringLiteral("X"),
+        {"no room, from another column", noRoom, QStringLiteral("X"), 1,
             {{QStringLiteral("A"), 0.0}, {QStringLiteral("X"), 0.5}, {QStringLiteral("B"), 1.0},
                 {QStringLiteral("C"), 2.0}}},
         // Renumbered with the moving card in its old place, then placed again.
-        {"within the column", QStringLiteral("C"),
+        {"no room, within the column", noRoom, QStringLiteral("C"), 1,
             {{QStringLiteral("A"), 0.0}, {QStringLiteral("C"), 0.5}, {QStringLiteral("B"), 1.0}}},
+        {"equal neighbours", {{QStringLiteral("A"), 1.0}, {QStringLiteral("B"), 1.0}, {QStringLiteral("C"), 5.0}},
+            QStringLiteral("X"), 1,
+            {{QStringLiteral("A"), 0.0}, {QStringLiteral("X"), 0.5}, {QStringLiteral("B"), 1.0},
+                {QStringLiteral("C"), 2.0}}},
+        {"an infinite last order", {{QStringLiteral("A"), 1.0}, {QStringLiteral("B"), inf}}, QStringLiteral("X"), 2,
+            {{QStringLiteral("A"), 0.0}, {QStringLiteral("B"), 1.0}, {QStringLiteral("X"), 2.0}}},
+        {"an infinite neighbour", {{QStringLiteral("A"), 1.0}, {QStringLiteral("B"), inf}}, QStringLiteral("X"), 1,
+            {{QStringLiteral("A"), 0.0}, {QStringLiteral("X"), 0.5}, {QStringLiteral("B"), 1.0}}},
+        {"a negative infinite first order", {{QStringLiteral("A"), -inf}, {QStringLiteral("B"), 1.0}},
+            QStringLiteral("X"), 0,
+            {{QStringLiteral("X"), -1.0}, {QStringLiteral("A"), 0.0}, {QStringLiteral("B"), 1.0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        store({makeCard(QStringLiteral("A"), CardStatus::notStarted, 1.0),
-            makeCard(QStringLiteral("B"), CardStatus::notStarted, afterOne),
-            makeCard(QStringLiteral("C"), CardStatus::notStarted, 5.0),
-            makeCard(QStringLiteral("X"), CardStatus::inProgress, 0.0)});
-        await(database->moveCard(c.id, CardStatus::notStarted, 1));
-        QList<std::pair<QString, double>> expected = c.column;
-        EXPECT_EQ(column(CardStatus::notStarted), expected);
+        QList<Card> cards;
+        for (const auto& [id, order] : c.start)
+            cards.append(makeCard(id, CardStatus::notStarted, order));
+        cards.append(makeCard(QStringLiteral("X"), CardStatus::inProgress, 0.0));
+        store(cards);
+        await(database->moveCard(c.id, CardStatus::notStarted, c.index));
+        EXPECT_EQ(column(CardStatus::notStarted), c.column);
+        EXPECT_EQ(postCount(), 1);
+    }
+}
+
+// The order is read inside the insert's own write transaction; a column whose last order leaves no room
+// after it is renumbered first, so no card is ever stored with its neighbour's order or a non-finite one.
+TEST_F(CardRepositoryTest, InsertingAtTheEndPlacesTheCardLastInItsColumn)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    using Column = QList<std::pair<QString, double>>;
+    struct Case {
+        const char* what;
+        Column start;
+        Column column;
+    };
+    const std::vector<Case> cases = {
+        {"an empty column", {}, {{QStringLiteral("N"), 0.0}}},
+        {"after the largest", {{QStringLiteral("A"), -2.0}, {QStringLiteral("B"), 7.5}},
+            {{QStringLiteral("A"), -2.0}, {QStringLiteral("B"), 7.5}, {QStringLiteral("N"), 8.5}}},
+        {"after an infinite order", {{QStringLiteral("A"), 3.0}, {QStringLiteral("B"), inf}},
+            {{QStringLiteral("A"), 0.0}, {QStringLiteral("B"), 1.0}, {QStringLiteral("N"), 2.0}}},
+        {"after an order too large to step past", {{QStringLiteral("A"), 1e300}},
+            {{QStringLiteral("A"), 0.0}, {QStringLiteral("N"), 1.0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QList<Card> cards {makeCard(QStringLiteral("OTHER"), CardStatus::complete, 100.0)};
+        for (const auto& [id, order] : c.start)
+            cards.append(makeCard(id, CardStatus::notStarted, order));
+        store(cards);
+        const double placed
+            = await(database->insertCardAtEnd(makeCard(QStringLiteral("N"), CardStatus::notStarted, -5.0)));
+        EXPECT_EQ(column(CardStatus::notStarted), c.column);
+        EXPECT_EQ(placed, c.column.constLast().second);
+        EXPECT_EQ(stored(QStringLiteral("OTHER"))->sortOrder, 100.0) << "other columns are untouched";
         EXPECT_EQ(postCount(), 1);
     }
 }
@@ -556,7 +590,7 @@ TEST_F(CardRepositoryTest, LongRunsOfMovesIntoOneSlotKeepEveryColumnStrictlyAsce
     EXPECT_EQ(column(CardStatus::waiting), waiting) << "other columns are untouched";
     EXPECT_EQ(postCount(), moves);
     for (const Card& card : await(database->fetchCards()))
-        EXPECT_EQ(card.statusChangedAt, statusChanged) << "no card changed its column";
+        EXPECT_EQ(card.statusChangedAt, test::cardStatusChangedAt) << "no card changed its column";
 }
 
 TEST_F(CardRepositoryTest, WritingBackResolutionsStoresOnlyWhatChanged)

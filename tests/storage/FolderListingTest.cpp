@@ -71,6 +71,20 @@ TEST_F(FolderListing, AFolderThatCannotBeListedThrowsTheSystemsError)
         });
 }
 
+// QDir would read these as the working directory (or a folder in it) and list that instead.
+TEST_F(FolderListing, AURLThatIsNotAnAbsoluteLocalFileThrowsTheListingError)
+{
+    for (const QUrl& url : {QUrl(), QUrl(QStringLiteral("https://example.com/folder")),
+             QUrl(QStringLiteral("smb://server/share")), QUrl::fromLocalFile(QStringLiteral("relative/folder"))}) {
+        expectThrows<PlatformError>([&] { FolderEntry::contents(platform, url); },
+            [&](const PlatformError& e) {
+                EXPECT_EQ(e.code, ENOENT);
+                EXPECT_EQ(e.description(),
+                    url.toDisplayString(QUrl::PreferLocalFile) + QStringLiteral(": No such file or directory"));
+            });
+    }
+}
+
 TEST_F(FolderListing, AnEntryThatCannotBeExaminedIsListedAsAPlainEntry)
 {
     const QString folder = dir.makeFolder(QStringLiteral("Project"));

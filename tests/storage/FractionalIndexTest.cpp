@@ -14,6 +14,7 @@ namespace {
 
 const double nextAfterOne = std::nextafter(1.0, 2.0);
 const double nan = std::numeric_limits<double>::quiet_NaN();
+const double inf = std::numeric_limits<double>::infinity();
 
 TEST(FractionalIndex, PlacesBetweenBeforeOrAfterTheNeighbours)
 {
@@ -34,7 +35,7 @@ TEST(FractionalIndex, PlacesBetweenBeforeOrAfterTheNeighbours)
         {{3.0, 4.0}, 0, 2.0},
         {{-1e300, 1e300}, 1, 0.0}, // the difference halved, not the sum: no overflow
         {{0.0, 5e-324}, 2, 1.0},
-        // Only the neighbours are examined: the front and the end never fail.
+        // Only the neighbours are examined: the front and the end of finite orders never fail.
         {{3.0, 1.0, 2.0}, 0, 2.0},
         {{3.0, 1.0, 2.0}, 3, 3.0},
         {{3.0, 1.0, 2.0}, 9, 3.0},
@@ -69,6 +70,16 @@ TEST(FractionalIndex, FailsWhereNoValueFitsOrTheNeighboursAreOutOfOrder)
             QStringLiteral("no value fits between 0.0 and 5e-324; the column needs renumbering")},
         {{-1e300, 1e300, 3.0}, 2, Kind::neighboursOutOfOrder, 1e300, 3.0,
             QStringLiteral("sort orders are not ascending: 1e+300 then 3.0")},
+        // A neighbour that is not finite is out of order, at the front and the end too, so that no infinite
+        // order is ever computed; an end too large to step past leaves no room.
+        {{1.0, inf}, 1, Kind::neighboursOutOfOrder, 1.0, inf,
+            QStringLiteral("sort orders are not ascending: 1.0 then inf")},
+        {{1.0, inf}, 2, Kind::neighboursOutOfOrder, inf, inf,
+            QStringLiteral("sort orders are not ascending: inf then inf")},
+        {{-inf, 1.0}, 0, Kind::neighboursOutOfOrder, -inf, -inf,
+            QStringLiteral("sort orders are not ascending: -inf then -inf")},
+        {{1e300}, 1, Kind::exhausted, 1e300, 1e300,
+            QStringLiteral("no value fits between 1e+300 and 1e+300; the column needs renumbering")},
     };
     for (const Case& c : cases) {
         try {

@@ -1,47 +1,60 @@
 #include "support/LogCapture.h"
 
-#include <QStringList>
+#include <QMutexLocker>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdio>
 
 namespace plenko::test {
 
 namespace {
 
-std::atomic<LogCapture*> current = nullptr;
+// Qt's message handler is a plain function: it finds the capture through this.
+std::atomic<LogCapture*> active {nullptr};
 
 } // namespace
 
-LogCapture::LogCapture()
-    : previous(qInstallMessageHandler(&LogCapture::handle))
+LogCapture::LogCapture(const char* category)
+    : category(category)
 {
-    current = this;
+    active = this;
+    previous = qInstallMessageHandler(&LogCapture::handle);
 }
 
 LogCapture::~LogCapture()
 {
-    current = nullptr;
     qInstallMessageHandler(previous);
+    active = nullptr;
 }
 
-QStringList LogCapture::messages(const QString& category) const
+QStringList LogCapture::messages() const
 {
     const QMutexLocker lock(&mutex);
-    QStringList found;
-    for (const auto& [from, message] : logged) {
-        if (from == category)
-            found.append(message);
-    }
-    return found;
+    return captured;
 }
 
-void LogCapture::handle(QtMsgType, const QMessageLogContext& context, const QString& message)
+bool LogCapture::contains(const QStringList& texts) const
 {
-    LogCapture* capture = current;
-    if (!capture)
+    for (const QString& message : messages()) {
+        if (std::all_of(texts.begin(), texts.end(), [&](const QString& text) { return message.contains(text); }))
+            return true;
+    }
+    return false;
+}
+
+void LogCapture::handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    LogCapture* capture = active;
+    if (capture && context.category && capture->category == context.category) {
+        const QMutexLocker lock(&capture->mutex);
+        capture->captured.append(message);
         return;
-    const QMutexLocker lock(&capture->mutex);
-    capture->logged.append({QString::fromUtf8(context.category), message});
+    }
+    if (capture && capture->previous)
+        capture->previous(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
 }
 
 } // namespace plenko::test

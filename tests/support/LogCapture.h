@@ -1,33 +1,30 @@
 #pragma once
 
-#include <QList>
 #include <QMutex>
-#include <QString>
 #include <QStringList>
 #include <QtGlobal>
 
-#include <utility>
-
 namespace plenko::test {
 
-// Collects what the process logs while it lives (Qt has one message handler per process); what is
-// logged goes nowhere else meanwhile.
+// Collects what one logging category writes while the capture lives; other messages go on as before.
 class LogCapture {
 public:
-    LogCapture();
+    explicit LogCapture(const char* category);
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
-    // The messages of one category, in order; any thread may log meanwhile.
-    QStringList messages(const QString& category) const;
+    QStringList messages() const;
+    // True when a message holds every one of the texts.
+    bool contains(const QStringList& texts) const;
 
 private:
     static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message);
 
-    mutable QMutex mutex;
-    QList<std::pair<QString, QString>> logged; // category, message
+    QByteArray category;
     QtMessageHandler previous = nullptr;
+    mutable QMutex mutex;
+    QStringList captured;
 };
 
 } // namespace plenko::test

@@ -89,15 +89,29 @@ TEST(WeekCalendarTest, UnusableZoneHasNoWeeks)
     EXPECT_TRUE(TimeAggregation::weekSlices(Timestamp(), Timestamp::fromSecsSinceEpoch(60), broken).isEmpty());
 }
 
-TEST(WeekCalendarTest, LabelsFollowTheLocalesDayMonthOrderInTheCalendarsZone)
+// Each locale's own form of day and abbreviated month: its order, wording and punctuation.
+TEST(WeekCalendarTest, LabelsAreTheLocalesOwnDayAndMonthInTheCalendarsZone)
 {
-    const WeekCalendar monday = berlin();
+    struct Case {
+        const char* locale;
+        const char* zone;
+        QString label;
+    };
+    const std::vector<Case> cases = {
+        {"en_US", "America/New_York", QStringLiteral("Feb 3")},
+        {"en_GB", "Europe/London", QStringLiteral("3 Feb")},
+        {"de_DE", "Europe/Berlin", QStringLiteral("3. Feb.")},
+        {"sv_SE", "Europe/Stockholm", QStringLiteral("3 feb.")},
+        {"ja_JP", "Asia/Tokyo", QStringLiteral("2月3日")},
+    };
+    for (const Case& c : cases) {
+        const WeekCalendar calendar
+            = WeekCalendar::forLocale(QLocale(QString::fromLatin1(c.locale)), QTimeZone(c.zone));
+        EXPECT_EQ(calendar.weekLabel(local(calendar, QDate(2026, 2, 3))), c.label) << c.locale;
+    }
     // 2 February 00:00 in Berlin is still 1 February in UTC, the zone the tests run in.
-    EXPECT_EQ(monday.weekLabel(local(monday, QDate(2026, 2, 2))), QStringLiteral("2 Feb."));
-    const WeekCalendar sunday = newYork();
-    EXPECT_EQ(sunday.weekLabel(local(sunday, QDate(2026, 2, 1))), QStringLiteral("Feb 1"));
-    const WeekCalendar british = WeekCalendar::forLocale(QLocale(QStringLiteral("en_GB")), QTimeZone("Europe/London"));
-    EXPECT_EQ(british.weekLabel(local(british, QDate(2026, 2, 2))), QStringLiteral("2 Feb"));
+    const WeekCalendar monday = berlin();
+    EXPECT_EQ(monday.weekLabel(local(monday, QDate(2026, 2, 2))), QStringLiteral("2. Feb."));
 }
 
 TEST(WeekStartsTest, ConsecutiveWeeksEndingWithTheCurrentOne)

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+#include <QTimeZone>
+
+#include <memory>
+
+namespace plenko {
+
+// Dates in a locale's own form for a skeleton of date fields, through ICU's pattern generator: the skeleton
+// "dMMM" reads "Feb 3" in en_US, "3 Feb" in en_GB, "3. Feb." in de_DE, "3 feb." in sv_SE and "2月3日" in
+// ja_JP. For dates only: the day is taken in the formatter's time zone and no zone is written.
+class LocalizedDateFormat {
+public:
+    // Day of month and abbreviated month name.
+    static constexpr char16_t dayAndMonth[] = u"dMMM";
+    // The complete date without the time: weekday, day, month and year ("Tuesday, February 3, 2026").
+    static constexpr char16_t longDate[] = u"yMMMMEEEEd";
+
+    LocalizedDateFormat(const QLocale& locale, const QString& skeleton, const QTimeZone& timeZone);
+    ~LocalizedDateFormat();
+    LocalizedDateFormat(const LocalizedDateFormat&) = delete;
+    LocalizedDateFormat& operator=(const LocalizedDateFormat&) = delete;
+
+    // The locale's pattern for the skeleton, in ICU's pattern syntax ("MMM d").
+    const QString& pattern() const { return localPattern; }
+    // The date of the moment in the time zone, written with the pattern.
+    QString format(const QDateTime& moment) const;
+
+    // The locale identifier ICU knows the locale by ("de_DE", "zh_Hant_TW").
+    static QByteArray icuLocale(const QLocale& locale);
+
+private:
+    struct Formatter;
+
+    QLocale locale;
+    QTimeZone timeZone;
+    QString localPattern;
+    std::unique_ptr<Formatter> formatter; // none when ICU could not build one
+};
+
+} // namespace plenko
