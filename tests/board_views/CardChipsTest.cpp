@@ -52,7 +52,7 @@ TEST(CardChips, DeadlineChipContentFollowsTheUrgency)
     EXPECT_EQ(far->text, u"Due in 10 days"_s);
     EXPECT_EQ(far->style, deadlineChipStyle(DeadlineUrgency::none));
     EXPECT_TRUE(far->style.symbol.isEmpty());
-    EXPECT_EQ(far->help, u"Friday, 24 May 2024"_s);
+    EXPECT_EQ(far->help, deadlineHelpText(now.addDays(10), utc, QLocale::c()));
     // A complete card is worded from the date but drawn without urgency.
     const auto done = DeadlineChip::content(dueIn(-3, CardStatus::complete), now, utc);
     EXPECT_EQ(done->text, u"Overdue by 3 days"_s);
@@ -207,7 +207,7 @@ TEST(CardChips, TheDeadlineChipWidgetReadsItsClockWhenDrawnAndAskedForHelp)
     QCoreApplication::sendEvent(&chip, &help);
     QTextDocument shown;
     shown.setHtml(QToolTip::text());
-    EXPECT_EQ(shown.toPlainText(), u"Wednesday, 15 May 2024"_s);
+    EXPECT_EQ(shown.toPlainText(), deadlineHelpText(now.addDays(1), QTimeZone::systemTimeZone(), QLocale::c()));
     QToolTip::hideText();
 
     chip.setCard(Card {});

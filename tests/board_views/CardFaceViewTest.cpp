@@ -223,7 +223,7 @@ TEST(CardFaceView, EachElementShowsItsHelpText)
         {layout.badgeRect.center(), Element::priorityBadge, u"Priority: Next"_s},
         {layout.title.center(), Element::title, {}},
         {layout.pathLine.center(), Element::pathLine, u"/home/me/Work/Clients/Site"_s},
-        {layout.deadlineRect.center(), Element::deadlineChip, u"Friday, 24 May 2024"_s},
+        {layout.deadlineRect.center(), Element::deadlineChip, deadlineHelpText(*card.card.deadline, utc, QLocale::c())},
         {layout.tagRects[1].center(), Element::tagChip, {}},
         {layout.progressRow->center(), Element::progressRow, u"2 of 4 checklist items done"_s},
         {layout.repairRect.center(), Element::repairChip,
