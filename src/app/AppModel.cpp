@@ -197,7 +197,7 @@ void AppModel::registerQuickActions()
     // Once per process, also across retries.
     if (provider)
         return;
-    provider = std::make_unique<QuickActionProvider>(this);
+    provider = std::make_unique<QuickActionProvider>(this, platform.application);
     Q_EMIT quickActionsChanged();
     if (platform.application)
         platform.application->setServicesProvider(provider.get());

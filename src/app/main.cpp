@@ -1,8 +1,11 @@
 #include "app/AppModel.h"
 #include "app/AppearanceSetting.h"
+#include "app/ApplicationIdentity.h"
 #include "app/InstallLocation.h"
 #include "app/PlenkoAppDelegate.h"
+#include "app/SingleInstance.h"
 #include "app/widgets/StartupWindow.h"
+#include "platform/InstallLayout.h"
 #include "platform/TerminationSignals.h"
 #include "platform/desktop/DesktopApplication.h"
 #include "platform/desktop/SleepMonitor.h"
@@ -11,6 +14,7 @@
 #include "platform/widgets/QtOpenPanel.h"
 
 #include <QApplication>
+#include <QFileInfo>
 
 #include <cstdio>
 
@@ -22,13 +26,18 @@ void report(const QString& line)
     std::fflush(stdout);
 }
 
-// Only with PLENKO_TEST_EVENTS set: one line on standard output for each change of the start-up state and of the timer,
-// and when the application terminates, so that a test driving the process knows where it stands. Nothing else reads the
-// variable.
+// Only with PLENKO_TEST_EVENTS set: one line on standard output for where the badge process and the icon were found,
+// for each change of the start-up state and of the timer, for each activation another launch asked for, and when the
+// application terminates, so that a test driving the process knows where it stands. Nothing else reads the variable.
 void reportEventsForTests(plenko::AppModel& app, plenko::DesktopApplication& application)
 {
     if (!qEnvironmentVariableIsSet("PLENKO_TEST_EVENTS"))
         return;
+    // Where this copy found the rest of its installation.
+    const plenko::InstallLayout layout = plenko::InstallLayout::ofThisProcess();
+    for (const auto& [what, path] : {std::pair {QStringLiteral("badge service "), layout.badgeServiceExecutable()},
+             std::pair {QStringLiteral("application icon "), layout.applicationIconFile()}})
+        report(what + (QFileInfo(path).isFile() ? path : QStringLiteral("missing")));
     using Kind = plenko::AppModel::Startup::Kind;
     QObject::connect(&app, &plenko::AppModel::startupChanged, &app, [&app] {
         const auto& startup = app.startup();
@@ -45,17 +54,26 @@ void reportEventsForTests(plenko::AppModel& app, plenko::DesktopApplication& app
     });
     QObject::connect(&application, &plenko::DesktopApplication::willTerminate, &application,
         [] { report(QStringLiteral("terminating")); });
+    QObject::connect(&application, &plenko::DesktopApplication::activationRequested, &application,
+        [](const QString& token) { report(QStringLiteral("activated ") + token); });
 }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    // First of all: a launch that finds Plenko running hands its folders over and ends here, without a display.
+    plenko::SingleInstance instance(plenko::SingleInstance::Launch::ofThisProcess(argc, argv));
+    if (const std::optional<int> status = instance.handOver())
+        return *status;
+
     // Before QApplication, so that every thread starts with these signals blocked: a SIGTERM from the session, like
     // Ctrl+C in a terminal, is a quit request that the delegate answers.
     plenko::TerminationSignals termination;
-    QApplication qtApplication(argc, argv);
+    int qtArgumentCount = instance.launch().qtArgumentCount;
+    QApplication qtApplication(qtArgumentCount, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
+    plenko::applyApplicationIdentity(plenko::InstallLayout::ofThisProcess());
     // Every quit goes through the delegate.
     QApplication::setQuitOnLastWindowClosed(false);
 
@@ -72,10 +90,17 @@ int main(int argc, char* argv[])
             plenko::BoardPlatform::system(
                 std::make_shared<plenko::QtOpenPanel>(), std::make_shared<plenko::ClipboardPasteboard>()));
         plenko::AppModel app(platform);
+        instance.serve(app, application);
         plenko::AppearanceSetting appearance(platform.standardDefaults);
         reportEventsForTests(app, application);
         plenko::StartupWindow window(app, appearance, application, plenko::InstallLocation::check(),
             std::make_shared<plenko::DesktopWorkspace>());
+        QObject::connect(&application, &plenko::DesktopApplication::activationRequested, &window, [&window] {
+            window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+            window.show();
+            window.raise();
+            window.activateWindow();
+        });
         application.finishLaunching();
         window.show();
         status = qtApplication.exec();

@@ -23,8 +23,6 @@ namespace plenko {
 
 namespace {
 
-const QByteArray tagAttribute = finderTagAttributeName;
-
 // The path the attribute calls take, when the URL names one they can be given.
 std::optional<QString> filesystemPath(const QUrl& url)
 {
@@ -254,24 +252,34 @@ bool FinderTagMirror::applyTag(ExtendedAttributes& attributes, const std::option
     if (!path)
         throw FinderTagError::pathUnrepresentable(folder);
 
-    const QStringList entries = readTags(attributes, *path);
-    QStringList names;
-    names.reserve(entries.size());
-    for (const QString& entry : entries)
-        names.append(finderTagName(entry));
-    const QStringList merged = mergedTags(names, replacing, tag);
-    // Order and duplicates are no change worth a write.
-    if (QSet<QString>(merged.begin(), merged.end()) == QSet<QString>(names.begin(), names.end()))
-        return false;
-    writeTags(attributes, merged, entries, folder);
-    return true;
+    struct Change {
+        const TagAttributeFormat* format;
+        QStringList merged;
+        QStringList entries;
+    };
+    QList<Change> changes;
+    for (const TagAttributeFormat* format : {&TagAttributeFormat::finder(), &TagAttributeFormat::xdg()}) {
+        QStringList entries = readTags(attributes, *path, *format);
+        QStringList names;
+        names.reserve(entries.size());
+        for (const QString& entry : entries)
+            names.append(format->entryName(entry));
+        QStringList merged = mergedTags(names, replacing, tag);
+        // Order and duplicates are no change worth a write.
+        if (QSet<QString>(merged.begin(), merged.end()) != QSet<QString>(names.begin(), names.end()))
+            changes.append(Change {format, std::move(merged), std::move(entries)});
+    }
+    for (const Change& change : changes)
+        writeTags(attributes, change.merged, change.entries, folder, *change.format);
+    return !changes.isEmpty();
 }
 
-QStringList FinderTagMirror::readTags(const ExtendedAttributes& attributes, const QString& path)
+QStringList FinderTagMirror::readTags(
+    const ExtendedAttributes& attributes, const QString& path, const TagAttributeFormat& format)
 {
     QByteArray bytes;
     try {
-        bytes = attributes.read(path, tagAttribute);
+        bytes = attributes.read(path, format.name);
     } catch (const ExtendedAttributeError& failure) {
         switch (failure.kind) {
         case ExtendedAttributeError::Kind::noSuchAttribute:
@@ -283,7 +291,7 @@ QStringList FinderTagMirror::readTags(const ExtendedAttributes& attributes, cons
         }
     }
     try {
-        return decodeFinderTagList(bytes);
+        return format.decode(bytes);
     } catch (const FinderTagListError&) {
         // Never guess at what the user's tags were: the folder is left as it is.
         throw FinderTagError::tagsUnreadable();
@@ -302,13 +310,13 @@ QStringList FinderTagMirror::mergedTags(
     return names;
 }
 
-void FinderTagMirror::writeTags(
-    ExtendedAttributes& attributes, const QStringList& merged, const QStringList& entries, const QUrl& folder)
+void FinderTagMirror::writeTags(ExtendedAttributes& attributes, const QStringList& merged, const QStringList& entries,
+    const QUrl& folder, const TagAttributeFormat& format)
 {
     // Each name takes back an entry it had, so that a user's colour suffix survives.
     QHash<QString, QStringList> entriesByName;
     for (const QString& entry : entries)
-        entriesByName[finderTagName(entry)].append(entry);
+        entriesByName[format.entryName(entry)].append(entry);
     QStringList written;
     written.reserve(merged.size());
     for (const QString& name : merged) {
@@ -319,12 +327,12 @@ void FinderTagMirror::writeTags(
             written.append(name);
     }
 
-    const QByteArray bytes = encodeFinderTagList(written);
+    const QByteArray bytes = format.encode(written);
     const std::optional<QString> path = filesystemPath(folder);
     if (!path)
         throw FinderTagError::pathUnrepresentable(folder);
     try {
-        attributes.write(*path, tagAttribute, bytes);
+        attributes.write(*path, format.name, bytes);
     } catch (const ExtendedAttributeError& failure) {
         throw FinderTagError::writeFailed(failure.errorNumber);
     }

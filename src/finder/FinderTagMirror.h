@@ -1,5 +1,6 @@
 #pragma once
 
+#include "finder/TagAttributeFormat.h"
 #include "storage/Card.h"
 #include "storage/CardResolution.h"
 #include "storage/FilePlatform.h"
@@ -25,8 +26,9 @@ class ExtendedAttributes;
 class PreferenceSuiteProvider;
 
 // Mirrors each card's status into its folder's Finder tags, as one status tag per folder, and holds the
-// two Finder switches of the settings window. The folder's user-tags attribute is the only thing of the
-// user's it ever changes; every other tag stays as it was. Main thread only.
+// two Finder switches of the settings window. The status tag is kept in both tag attributes, Finder's and
+// user.xdg.tags, which are the only things of the user's it ever changes; every other tag stays as it was.
+// Main thread only.
 class FinderTagMirror : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool isEnabled READ isEnabled NOTIFY isEnabledChanged)
@@ -72,19 +74,22 @@ public:
     static QString statusTag(CardStatus status);
     static QString mirrorStatusToFinderTagsKey() { return QStringLiteral("mirrorStatusToFinderTags"); }
 
-    // Adds tag and takes replacing off the folder's tags, writing only when the set of names changes;
-    // every other entry keeps its text, colour suffix included. The caller holds the folder's access.
-    // True when it wrote. Throws FinderTagError, or FinderTagListError when the entries cannot be encoded.
+    // Adds tag and takes replacing off the folder's tags in each tag attribute, writing an attribute only when
+    // its set of names changes; every other entry keeps its text, colour suffix included. Every attribute is read
+    // before any is written, so one that cannot be read leaves the folder as it was. The caller holds the
+    // folder's access. True when it wrote. Throws FinderTagError, or FinderTagListError when the entries cannot
+    // be encoded.
     static bool applyTag(ExtendedAttributes& attributes, const std::optional<QString>& tag,
         const std::optional<QString>& replacing, const QUrl& folder);
-    // The folder's entries as stored; none without an attribute. Throws FinderTagError.
-    static QStringList readTags(const ExtendedAttributes& attributes, const QString& path);
+    // The folder's entries in one attribute as stored; none without the attribute. Throws FinderTagError.
+    static QStringList readTags(const ExtendedAttributes& attributes, const QString& path,
+        const TagAttributeFormat& format = TagAttributeFormat::finder());
     // The names without the first one equal to remove, with add at the end unless already there.
     static QStringList mergedTags(
         QStringList names, const std::optional<QString>& remove, const std::optional<QString>& add);
-    // Writes the merged names, each as an entry read for that name when one is left, else bare.
-    static void writeTags(
-        ExtendedAttributes& attributes, const QStringList& merged, const QStringList& entries, const QUrl& folder);
+    // Writes the merged names into one attribute, each as an entry read for that name when one is left, else bare.
+    static void writeTags(ExtendedAttributes& attributes, const QStringList& merged, const QStringList& entries,
+        const QUrl& folder, const TagAttributeFormat& format = TagAttributeFormat::finder());
 
 Q_SIGNALS:
     void isEnabledChanged();

@@ -1,13 +1,39 @@
 #include "finder/QuickActionProvider.h"
 
+#include "platform/desktop/DesktopApplication.h"
+
+#include <QFile>
+#include <QSysInfo>
+
+#include <sys/stat.h>
+
 namespace plenko {
+
+namespace {
+
+bool isThisHost(const QString& host)
+{
+    return host.isEmpty() || host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0
+        || host.compare(QSysInfo::machineHostName(), Qt::CaseInsensitive) == 0;
+}
+
+// Follows links, so that a link to a folder counts as a folder.
+bool isDirectory(const QByteArray& path)
+{
+    struct stat info { };
+    return ::stat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+} // namespace
 
 QuickActionTarget::~QuickActionTarget() = default;
 
-QuickActionProvider::QuickActionProvider(QObject* model, QuickActionTarget* target, QObject* parent)
+QuickActionProvider::QuickActionProvider(
+    QObject* model, QuickActionTarget* target, DesktopApplication* application, QObject* parent)
     : QObject(parent)
     , model(model)
     , target(target)
+    , application(application)
 {
 }
 
@@ -16,6 +42,72 @@ QuickActionProvider::~QuickActionProvider() = default;
 QuickActionTarget* QuickActionProvider::app() const
 {
     return model ? target : nullptr;
+}
+
+std::optional<QByteArray> QuickActionProvider::localPath(const QByteArray& item)
+{
+    // A NUL would end the path early for the system calls, naming another item.
+    if (item.contains('\0'))
+        return std::nullopt;
+    if (item.startsWith('/'))
+        return item;
+    // Read by hand rather than through QUrl, which would replace bytes that are not UTF-8.
+    if (!item.left(5).toLower().startsWith("file:"))
+        return std::nullopt;
+    QByteArray rest = item.mid(5);
+    if (rest.startsWith("//")) {
+        const qsizetype slash = rest.indexOf('/', 2);
+        if (slash < 0 || !isThisHost(QString::fromLatin1(QByteArray::fromPercentEncoding(rest.mid(2, slash - 2)))))
+            return std::nullopt;
+        rest = rest.mid(slash);
+    }
+    if (!rest.startsWith('/') || rest.contains('?') || rest.contains('#'))
+        return std::nullopt;
+    QByteArray path = QByteArray::fromPercentEncoding(rest);
+    if (path.contains('\0'))
+        return std::nullopt;
+    return path;
+}
+
+std::variant<QList<QUrl>, QString> QuickActionProvider::foldersOf(const QList<QByteArray>& items)
+{
+    bool anyUsable = false;
+    QList<QUrl> folders;
+    for (const QByteArray& item : items) {
+        const std::optional<QByteArray> path = localPath(item);
+        if (!path)
+            continue;
+        anyUsable = true;
+        if (isDirectory(*path))
+            folders.append(QUrl::fromLocalFile(QFile::decodeName(*path)));
+    }
+    if (!folders.isEmpty())
+        return folders;
+    return anyUsable ? foldersNotFilesText() : unreadableSelectionText();
+}
+
+std::optional<QString> QuickActionProvider::addToPlenkoBoard(
+    const QList<QByteArray>& items, const QString& activationToken)
+{
+    auto checked = foldersOf(items);
+    if (const QString* error = std::get_if<QString>(&checked))
+        return *error;
+    if (!model)
+        return notReadyText();
+    if (application)
+        application->activate(activationToken);
+    // Started, not awaited: the caller has its answer now.
+    addWhenStarted(model, target, std::get<QList<QUrl>>(std::move(checked)));
+    return std::nullopt;
+}
+
+QCoro::Task<> QuickActionProvider::addWhenStarted(
+    QPointer<QObject> model, QuickActionTarget* target, QList<QUrl> folders)
+{
+    co_await target->start();
+    if (!model)
+        co_return;
+    co_await target->addFoldersToBoard(std::move(folders));
 }
 
 } // namespace plenko

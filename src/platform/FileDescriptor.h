@@ -1,8 +1,8 @@
 #pragma once
 
-#include <unistd.h>
-
 #include <utility>
+
+#include <unistd.h>
 
 namespace plenko {
 
@@ -18,16 +18,26 @@ public:
         : fd(std::exchange(other.fd, -1))
     {
     }
-    FileDescriptor& operator=(FileDescriptor&&) = delete;
-    ~FileDescriptor()
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept
     {
-        if (fd >= 0)
-            ::close(fd);
+        if (this != &other) {
+            reset();
+            fd = std::exchange(other.fd, -1);
+        }
+        return *this;
     }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() { reset(); }
 
     bool isValid() const { return fd >= 0; }
     int get() const { return fd; }
     int release() { return std::exchange(fd, -1); }
+    void reset()
+    {
+        if (fd >= 0)
+            ::close(std::exchange(fd, -1));
+    }
 
 private:
     int fd = -1;

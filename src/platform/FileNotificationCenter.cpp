@@ -2,6 +2,7 @@
 
 #include "platform/Environment.h"
 #include "platform/FileDescriptor.h"
+#include "platform/PrivateDirectory.h"
 #include "platform/SafeName.h"
 
 #include <QDir>
@@ -31,22 +32,6 @@ std::optional<QByteArray> encodedName(const QString& name)
     if (encoded.size() > NAME_MAX)
         return std::nullopt;
     return encoded;
-}
-
-// Makes the folder when it is missing. Anyone who could enter or replace it could watch or fake our
-// notifications, so only a real folder of this user without group or other access is taken.
-FileDescriptor openPrivateDirectory(const QByteArray& path)
-{
-    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
-        return {};
-    FileDescriptor directory(::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!directory.isValid())
-        return {};
-    struct stat info { };
-    if (::fstat(directory.get(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()
-        || (info.st_mode & (S_IRWXG | S_IRWXO)) != 0)
-        return {};
-    return directory;
 }
 
 bool isUsableRuntimeDirectory(const QString& path)

@@ -1,9 +1,11 @@
 #include "storage/SQLiteConnection.h"
+#include "storage/SQLiteStatement.h"
 #include "storage/Schema.h"
 #include "support/OpenSessionFile.h"
 #include "support/TempDir.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QtCore/qtestsupport_core.h>
 
@@ -15,27 +17,35 @@ namespace {
 constexpr int processTimeout = 60000; // milliseconds
 const QString container = QStringLiteral("K4T7Q2WZ8N.group.io.fennimark.Plenko");
 
+// The environment of a home of its own, with the application telling where it stands on standard output.
+QProcessEnvironment homeOfItsOwn(const test::TempDir& dir, const QString& dataHome)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+        environment.insert(QString::fromLatin1(name), dir.makeFolder(QString::fromLatin1(name)));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.makeFolder(QStringLiteral("runtime")));
+    QFile::setPermissions(dir.filePath(QStringLiteral("runtime")),
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("PLENKO_TEST_EVENTS"), QStringLiteral("1"));
+    environment.remove(QStringLiteral("PLENKO_APP_GROUP"));
+    environment.remove(QStringLiteral("XDG_ACTIVATION_TOKEN"));
+    environment.remove(QStringLiteral("DESKTOP_STARTUP_ID"));
+    // Whatever system bus the machine has plays no part.
+    environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent"));
+    return environment;
+}
+
 // The real application in a home of its own, telling where it stands on standard output (the
 // PLENKO_TEST_EVENTS lines), ended with SIGTERM like a desktop session ends it.
 class PlenkoProcess {
 public:
-    explicit PlenkoProcess(const test::TempDir& dir, const QString& dataHome)
+    explicit PlenkoProcess(const test::TempDir& dir, const QString& dataHome, const QStringList& arguments = {})
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
-            environment.insert(QString::fromLatin1(name), dir.makeFolder(QString::fromLatin1(name)));
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir.makeFolder(QStringLiteral("runtime")));
-        QFile::setPermissions(dir.filePath(QStringLiteral("runtime")),
-            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment.insert(QStringLiteral("PLENKO_TEST_EVENTS"), QStringLiteral("1"));
-        environment.remove(QStringLiteral("PLENKO_APP_GROUP"));
-        // Whatever system bus the machine has plays no part.
-        environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent"));
-        process.setProcessEnvironment(environment);
+        process.setProcessEnvironment(homeOfItsOwn(dir, dataHome));
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(QStringLiteral(PLENKO_BINARY_DIR "/plenko"), {});
+        process.start(QStringLiteral(PLENKO_BINARY_DIR "/plenko"), arguments);
     }
     ~PlenkoProcess()
     {
@@ -50,8 +60,7 @@ public:
     {
         return QTest::qWaitFor(
                    [&] {
-                       while (process.canReadLine())
-                           lines.append(QString::fromUtf8(process.readLine()).chopped(1));
+                       readLines();
                        return lines.contains(line) || process.state() == QProcess::NotRunning;
                    },
                    processTimeout)
@@ -61,8 +70,7 @@ public:
     bool finish()
     {
         const bool ended = process.state() == QProcess::NotRunning || process.waitForFinished(processTimeout);
-        while (process.canReadLine())
-            lines.append(QString::fromUtf8(process.readLine()).chopped(1));
+        readLines();
         const QString rest = QString::fromUtf8(process.readAllStandardOutput());
         if (!rest.isEmpty())
             lines.append(rest);
@@ -71,7 +79,42 @@ public:
 
     QProcess process;
     QStringList lines;
+    // Where it found its badge process and its icon, told once at its start.
+    QStringList layout;
+
+private:
+    void readLines()
+    {
+        while (process.canReadLine()) {
+            const QString line = QString::fromUtf8(process.readLine()).chopped(1);
+            (line.startsWith(QStringLiteral("badge service ")) || line.startsWith(QStringLiteral("application icon "))
+                    ? layout
+                    : lines)
+                .append(line);
+        }
+    }
 };
+
+// A launch that is to hand its request to the running instance and end: its exit status and standard error.
+struct Launch {
+    int status = -1;
+    QString errors;
+};
+Launch launch(const test::TempDir& dir, const QString& dataHome, const QStringList& arguments,
+    const QString& workingFolder = {}, const QString& activationToken = {})
+{
+    QProcess process;
+    QProcessEnvironment environment = homeOfItsOwn(dir, dataHome);
+    if (!activationToken.isEmpty())
+        environment.insert(QStringLiteral("XDG_ACTIVATION_TOKEN"), activationToken);
+    process.setProcessEnvironment(environment);
+    if (!workingFolder.isEmpty())
+        process.setWorkingDirectory(workingFolder);
+    process.start(QStringLiteral(PLENKO_BINARY_DIR "/plenko"), arguments);
+    if (!process.waitForFinished(processTimeout) || process.exitStatus() != QProcess::NormalExit)
+        return {};
+    return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardError())};
+}
 
 class PlenkoProcessTest : public ::testing::Test {
 protected:
@@ -144,6 +187,100 @@ TEST_F(PlenkoProcessTest, AStopThatHangsLetsTheQuitGoOn)
     EXPECT_EQ(plenko.process.exitCode(), 0);
     blocker->execute(QStringLiteral("ROLLBACK"));
     EXPECT_TRUE(openSession()) << "the stop never got through; the next start adopts the session";
+}
+
+// The folders the running instance's board holds, by name, once it holds count of them.
+QStringList cardNamesOnceThereAre(const QString& databasePath, int count)
+{
+    QStringList names;
+    const bool reached = QTest::qWaitFor(
+        [&] {
+            names.clear();
+            if (!QFile::exists(databasePath))
+                return false;
+            const auto connection = SQLiteConnection::open(databasePath, SQLiteConnection::Access::readOnly);
+            SQLiteStatement rows(*connection, QStringLiteral("SELECT display_name FROM cards ORDER BY sort_order"));
+            while (rows.step())
+                names.append(rows.requiredText(0));
+            return names.size() >= count;
+        },
+        processTimeout);
+    EXPECT_TRUE(reached) << names.join(u'\n').toStdString();
+    return names;
+}
+
+TEST_F(PlenkoProcessTest, AddFromAnotherFolderHandsTheFoldersToTheRunningInstance)
+{
+    PlenkoProcess plenko(dir, dataHome());
+    ASSERT_TRUE(plenko.waitFor(QStringLiteral("startup ready"))) << plenko.lines.join(u'\n').toStdString();
+    const QString here = dir.makeFolder(QStringLiteral("elsewhere/here"));
+    dir.makeFolder(QStringLiteral("elsewhere/here/a"));
+    dir.makeFolder(QStringLiteral("elsewhere/b"));
+    dir.writeFile(QStringLiteral("elsewhere/here/FILE"), "a file");
+
+    const Launch added = launch(dir, dataHome(),
+        {QStringLiteral("--add"), QStringLiteral("./a"), QStringLiteral("FILE"), QStringLiteral("../b")}, here);
+    EXPECT_EQ(added.status, 0) << added.errors.toStdString();
+    EXPECT_EQ(added.errors, QString());
+    EXPECT_EQ(cardNamesOnceThereAre(databasePath(), 2), (QStringList {QStringLiteral("a"), QStringLiteral("b")}));
+    EXPECT_TRUE(plenko.waitFor(QStringLiteral("activated ")));
+
+    const Launch filesOnly = launch(dir, dataHome(), {QStringLiteral("--add"), QStringLiteral("FILE")}, here);
+    EXPECT_EQ(filesOnly.status, 1);
+    EXPECT_EQ(filesOnly.errors, QStringLiteral("Plenko tracks folders, not files. Select a folder instead.\n"));
+
+    // Names travel as they are.
+    dir.makeFolder(QStringLiteral("elsewhere/here/line\nbreak"));
+    EXPECT_EQ(launch(dir, dataHome(), {QStringLiteral("--add"), QStringLiteral("line\nbreak")}, here).status, 0);
+    EXPECT_EQ(cardNamesOnceThereAre(databasePath(), 3).value(2), QStringLiteral("line\nbreak"));
+
+    plenko.process.terminate();
+    ASSERT_TRUE(plenko.finish());
+    EXPECT_EQ(plenko.process.exitCode(), 0);
+}
+
+TEST_F(PlenkoProcessTest, APlainSecondLaunchBringsTheRunningOneToTheFrontAndExitsZero)
+{
+    PlenkoProcess plenko(dir, dataHome());
+    ASSERT_TRUE(plenko.waitFor(QStringLiteral("startup ready"))) << plenko.lines.join(u'\n').toStdString();
+    const Launch second = launch(dir, dataHome(), {}, {}, QStringLiteral("token-42"));
+    EXPECT_EQ(second.status, 0) << second.errors.toStdString();
+    EXPECT_TRUE(plenko.waitFor(QStringLiteral("activated token-42"))) << plenko.lines.join(u'\n').toStdString();
+    EXPECT_EQ(plenko.process.state(), QProcess::Running);
+    const QString socket = dir.filePath(QStringLiteral("runtime/plenko-notifications/instance.socket"));
+    EXPECT_TRUE(QFileInfo::exists(socket));
+    plenko.process.terminate();
+    ASSERT_TRUE(plenko.finish());
+    EXPECT_FALSE(QFileInfo::exists(socket)) << "an instance that ends takes its socket away";
+}
+
+TEST_F(PlenkoProcessTest, TwoLaunchesAtOnceLeaveOneInstanceHoldingBothRequests)
+{
+    const QString first = dir.makeFolder(QStringLiteral("First"));
+    const QString second = dir.makeFolder(QStringLiteral("Second"));
+    PlenkoProcess one(dir, dataHome(), {QStringLiteral("--add"), first});
+    PlenkoProcess other(dir, dataHome(), {QStringLiteral("--add"), second});
+
+    // One hands its folder to the other and ends; the other runs on with both.
+    PlenkoProcess* ended = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (PlenkoProcess* launched : {&one, &other}) {
+                if (launched->process.state() == QProcess::NotRunning)
+                    ended = launched;
+            }
+            return ended != nullptr;
+        },
+        processTimeout));
+    PlenkoProcess& instance = ended == &one ? other : one;
+    ASSERT_TRUE(ended->finish());
+    EXPECT_EQ(ended->process.exitCode(), 0);
+    EXPECT_TRUE(ended->lines.isEmpty()) << "it never started up";
+    EXPECT_EQ(cardNamesOnceThereAre(databasePath(), 2).size(), 2);
+    EXPECT_EQ(instance.process.state(), QProcess::Running);
+    instance.process.terminate();
+    ASSERT_TRUE(instance.finish());
+    EXPECT_EQ(instance.process.exitCode(), 0);
 }
 
 } // namespace

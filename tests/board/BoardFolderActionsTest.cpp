@@ -4,6 +4,7 @@
 #include "platform/FinderTagList.h"
 #include "platform/LinuxBookmarkService.h"
 #include "platform/PlatformError.h"
+#include "platform/XdgTagList.h"
 #include "storage/CardBriefing.h"
 #include "storage/SQLiteStatement.h"
 #include "storage/SecurityScopedBookmark.h"
@@ -108,7 +109,7 @@ QStringList snapshot(const QString& root)
         EXPECT_GE(length, 0) << path.toStdString();
         names.truncate(std::max<ssize_t>(length, 0));
         for (const QByteArray& name : names.split('\0')) {
-            if (name.isEmpty() || name == finderTagAttributeName)
+            if (name.isEmpty() || name == finderTagAttributeName || name == xdgTagAttributeName)
                 continue;
             QByteArray value(65536, '\0');
             const ssize_t size = ::lgetxattr(native.constData(), name.constData(), value.data(), value.size());
@@ -546,15 +547,18 @@ TEST_F(BoardFolderActionsTest, RemovingLeavesTheFolderAsItWasExceptForItsOwnStat
     dir.writeFile(QStringLiteral("folders/Kept/inner/deep.bin"), QByteArray(3000, '\x7f'));
     real->write(dir.filePath(QStringLiteral("folders/Kept/report.txt")), "user.note", "keep me");
     real->write(folder, finderTagAttributeName, encodeFinderTagList({QStringLiteral("Work\n6")}));
+    real->write(folder, xdgTagAttributeName, "Work");
     reload();
     ASSERT_EQ(decodeFinderTagList(real->read(folder, finderTagAttributeName)),
         (QStringList {QStringLiteral("Work\n6"), notStartedTag}));
+    ASSERT_EQ(real->read(folder, xdgTagAttributeName), "Work,Plenko: Not Started");
     const QStringList before = snapshot(folder);
 
     test::await(model->removeFromBoard(onBoard(card.id)));
 
     EXPECT_EQ(snapshot(folder), before);
     EXPECT_EQ(decodeFinderTagList(real->read(folder, finderTagAttributeName)), QStringList {QStringLiteral("Work\n6")});
+    EXPECT_EQ(real->read(folder, xdgTagAttributeName), "Work");
     EXPECT_EQ(stored(card.id), std::nullopt);
     EXPECT_TRUE(model->cards().isEmpty());
     EXPECT_EQ(files.openScopes(), 0);

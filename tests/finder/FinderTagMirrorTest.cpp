@@ -2,6 +2,7 @@
 #include "finder/FinderTagError.h"
 #include "platform/ExtendedAttributes.h"
 #include "platform/FinderTagList.h"
+#include "platform/XdgTagList.h"
 #include "support/MirrorFixture.h"
 #include "support/Printers.h"
 
@@ -28,10 +29,20 @@ using test::await;
 namespace {
 
 const QByteArray tagAttribute = finderTagAttributeName;
+const QByteArray xdgAttribute = xdgTagAttributeName;
 const QString notStarted = QStringLiteral("Plenko: Not Started");
 const QString inProgress = QStringLiteral("Plenko: In Progress");
 const QString waiting = QStringLiteral("Plenko: Waiting");
 const QString complete = QStringLiteral("Plenko: Complete");
+
+// The user.xdg.tags value that holds the names of these Finder entries, as a file manager that keeps both would.
+QByteArray xdgValueOf(const QStringList& entries)
+{
+    QStringList names;
+    for (const QString& entry : entries)
+        names.append(finderTagName(entry));
+    return names.join(QLatin1Char(',')).toUtf8();
+}
 
 std::optional<FinderTagError> errorOf(const std::function<void()>& call)
 {
@@ -116,21 +127,102 @@ TEST(FinderTagMirrorApplyTag, ReplacesOnlyItsOwnTagAndWritesOnlyWhenTheNamesChan
         SCOPED_TRACE(c.what);
         const QString folder = dir.makeFolder(QString::fromUtf8(c.what).left(40));
         test::FakeExtendedAttributes attributes;
-        if (c.before)
+        // user.xdg.tags holds the same names, and follows by the same rules.
+        if (c.before) {
             attributes.setValue(folder, tagAttribute, encodeFinderTagList(*c.before));
+            attributes.setValue(folder, xdgAttribute, xdgValueOf(*c.before));
+        }
         const auto stored = attributes.value(folder, tagAttribute);
+        const auto storedXdg = attributes.value(folder, xdgAttribute);
+
+        const bool wrote = FinderTagMirror::applyTag(attributes, c.tag, c.replacing, QUrl::fromLocalFile(folder));
+
+        EXPECT_EQ(wrote, c.after.has_value());
+        EXPECT_EQ(attributes.writeCount(), c.after ? 2 : 0);
+        if (c.after) {
+            const QByteArray written = attributes.value(folder, tagAttribute).value_or(QByteArray());
+            EXPECT_TRUE(written.startsWith("bplist00"));
+            EXPECT_EQ(decodeFinderTagList(written), *c.after);
+            EXPECT_EQ(attributes.value(folder, xdgAttribute), xdgValueOf(*c.after));
+        } else {
+            EXPECT_EQ(attributes.value(folder, tagAttribute), stored);
+            EXPECT_EQ(attributes.value(folder, xdgAttribute), storedXdg);
+        }
+    }
+}
+
+TEST(FinderTagMirrorApplyTag, KeepsTheStatusTagInUserXdgTagsBesideTheUsersOwn)
+{
+    struct Case {
+        const char* what;
+        std::optional<QByteArray> before; // absent: the folder has no user.xdg.tags
+        std::optional<QString> tag;
+        std::optional<QString> replacing;
+        std::optional<QByteArray> after; // absent: it is not written
+    };
+    const std::vector<Case> cases = {
+        {"no attribute yet", std::nullopt, waiting, std::nullopt, QByteArray("Plenko: Waiting")},
+        {"the status tag is replaced, the user's tags keep their order", QByteArray("Plenko: Not Started,Work,Home"),
+            inProgress, notStarted, QByteArray("Work,Home,Plenko: In Progress")},
+        {"blanks after the commas, as older writers put them, stay as they were", QByteArray("Work, Plenko: Waiting"),
+            complete, waiting, QByteArray("Work,Plenko: Complete")},
+        {"empty parts are no tags", QByteArray(",Work,,"), notStarted, std::nullopt,
+            QByteArray("Work,Plenko: Not Started")},
+        {"removing the last tag leaves an empty value", QByteArray("Plenko: Complete"), std::nullopt, complete,
+            QByteArray()},
+        {"the wanted tag is already there", QByteArray("Plenko: Waiting,Work"), waiting, std::nullopt, std::nullopt},
+        {"nothing of ours to take off", QByteArray("Work"), std::nullopt, waiting, std::nullopt},
+        {"names that are not ASCII", QByteArray("Rot,Wartend \xe2\x8f\xb3"), complete, std::nullopt,
+            QByteArray("Rot,Wartend \xe2\x8f\xb3,Plenko: Complete")},
+    };
+    test::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = dir.makeFolder(QString::fromUtf8(c.what).left(40));
+        test::FakeExtendedAttributes attributes;
+        // Finder's attribute already agrees, so that only user.xdg.tags can need a write.
+        attributes.setValue(
+            folder, tagAttribute, encodeFinderTagList(FinderTagMirror::mergedTags({}, std::nullopt, c.tag)));
+        if (c.before)
+            attributes.setValue(folder, xdgAttribute, *c.before);
 
         const bool wrote = FinderTagMirror::applyTag(attributes, c.tag, c.replacing, QUrl::fromLocalFile(folder));
 
         EXPECT_EQ(wrote, c.after.has_value());
         EXPECT_EQ(attributes.writeCount(), c.after ? 1 : 0);
-        if (c.after) {
-            const QByteArray written = attributes.value(folder, tagAttribute).value_or(QByteArray());
-            EXPECT_TRUE(written.startsWith("bplist00"));
-            EXPECT_EQ(decodeFinderTagList(written), *c.after);
-        } else {
-            EXPECT_EQ(attributes.value(folder, tagAttribute), stored);
-        }
+        EXPECT_EQ(attributes.value(folder, xdgAttribute), c.after ? c.after : c.before);
+    }
+}
+
+TEST(FinderTagMirrorApplyTag, AnAttributeItCannotReadLeavesBothAsTheyWere)
+{
+    struct Case {
+        const char* what;
+        QByteArray finder;
+        QByteArray xdg;
+    };
+    const std::vector<Case> cases = {
+        {"user.xdg.tags that is not UTF-8", encodeFinderTagList({QStringLiteral("Red\n6")}),
+            QByteArray("Work,\xff\xfe")},
+        {"user.xdg.tags holding a NUL", encodeFinderTagList({}), QByteArray("Work\0Home", 9)},
+        {"Finder's tags that are no property list", QByteArray("Red, Green"), QByteArray("Work")},
+    };
+    test::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = dir.makeFolder(QString::fromUtf8(c.what).left(40));
+        test::FakeExtendedAttributes attributes;
+        attributes.setValue(folder, tagAttribute, c.finder);
+        attributes.setValue(folder, xdgAttribute, c.xdg);
+
+        const auto error = errorOf(
+            [&] { FinderTagMirror::applyTag(attributes, complete, std::nullopt, QUrl::fromLocalFile(folder)); });
+
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->kind, Kind::tagsUnreadable);
+        EXPECT_EQ(attributes.writeCount(), 0);
+        EXPECT_EQ(attributes.value(folder, tagAttribute), c.finder);
+        EXPECT_EQ(attributes.value(folder, xdgAttribute), c.xdg);
     }
 }
 
@@ -195,7 +287,7 @@ TEST(FinderTagMirrorApplyTag, FailsWithoutTouchingTheFolder)
             [](test::FakeExtendedAttributes& attributes, const QString& folder) {
                 attributes.failWrites(folder, AttributeKind::other, EIO);
             },
-            complete, {}, Kind::writeFailed, EIO},
+            complete, {}, Kind::writeFailed, EIO, 2},
     };
     test::TempDir dir;
     for (const Case& c : cases) {
@@ -386,8 +478,14 @@ TEST_F(FinderTagMirrorTest, APassBringsEachStatusTagUpToDateAndKeepsTheUsersOthe
     // The folder already carries the tag: only the record is written.
     EXPECT_EQ(tagsOf(alreadyTagged), QStringList {waiting + QStringLiteral("\n2")});
     EXPECT_EQ(storedTag(alreadyTagged.id), waiting);
-    EXPECT_EQ(attributes->readCount(), 3);
-    EXPECT_EQ(attributes->writeCount(), 2);
+    // user.xdg.tags by the same rules.
+    EXPECT_EQ(xdgTagsOf(moved), "Plenko: In Progress");
+    EXPECT_EQ(xdgTagsOf(untagged), "Plenko: Not Started");
+    EXPECT_EQ(xdgTagsOf(removedInFinder), std::nullopt);
+    EXPECT_EQ(xdgTagsOf(alreadyTagged), "Plenko: Waiting");
+    // Both attributes of each processed folder are read; Finder's is written for two, user.xdg.tags for three.
+    EXPECT_EQ(attributes->readCount(), 6);
+    EXPECT_EQ(attributes->writeCount(), 5);
 
     // Each processed folder was reached inside its scope, closed again.
     EXPECT_EQ(files.bookmarks->started.size(), 3);
@@ -401,7 +499,7 @@ TEST_F(FinderTagMirrorTest, APassBringsEachStatusTagUpToDateAndKeepsTheUsersOthe
     for (Card& card : reloaded)
         card.finderTag = storedTag(card.id);
     EXPECT_FALSE(await(mirror->sync(reloaded, available(reloaded), false)));
-    EXPECT_EQ(attributes->writeCount(), 2);
+    EXPECT_EQ(attributes->writeCount(), 5);
 }
 
 TEST_F(FinderTagMirrorTest, SwitchingOffTakesTheStatusTagsOffAndClearsTheRecords)
@@ -410,6 +508,7 @@ TEST_F(FinderTagMirrorTest, SwitchingOffTakesTheStatusTagsOffAndClearsTheRecords
     const QString work = QStringLiteral("Work\n4");
     const Card shared = addCard(QStringLiteral("Shared"), CardStatus::complete, complete);
     giveTags(shared, {work, complete, QStringLiteral("Home")});
+    giveXdgTags(shared, "Work,Plenko: Complete,Home");
     const Card onlyStatus = addCard(QStringLiteral("Only status"), CardStatus::waiting, waiting);
     giveTags(onlyStatus, {waiting});
     const Card unrecorded = addCard(QStringLiteral("Unrecorded"), CardStatus::waiting);
@@ -428,6 +527,7 @@ TEST_F(FinderTagMirrorTest, SwitchingOffTakesTheStatusTagsOffAndClearsTheRecords
     EXPECT_EQ(switches.count, 1);
     EXPECT_EQ(groupSuite->boolValue(FinderTagMirror::mirrorStatusToFinderTagsKey()), false);
     EXPECT_EQ(tagsOf(shared), (QStringList {work, QStringLiteral("Home")}));
+    EXPECT_EQ(xdgTagsOf(shared), "Work,Home");
     EXPECT_EQ(storedTag(shared.id), std::nullopt);
     EXPECT_EQ(tagsOf(onlyStatus), QStringList {}); // an empty array: the attribute stays
     EXPECT_EQ(storedTag(onlyStatus.id), std::nullopt);
@@ -556,7 +656,7 @@ TEST_F(FinderTagMirrorTest, WhenTheRecordCannotBeWrittenTheNextPassTriesAgain)
     EXPECT_TRUE(await(mirror->sync({card}, available({card}), false)));
     EXPECT_EQ(storedTag(card.id), inProgress);
     EXPECT_EQ(tagsOf(card), QStringList {inProgress});
-    EXPECT_EQ(attributes->writeCount(), 1);
+    EXPECT_EQ(attributes->writeCount(), 2); // once each attribute, in the first pass
     EXPECT_EQ(mirror->lastError(), std::nullopt);
 }
 
@@ -652,7 +752,7 @@ TEST_F(FinderTagMirrorTest, PassesEndQuietlyWhenTheMirrorGoesMidWay)
     EXPECT_FALSE(await(std::move(queued)));
     EXPECT_EQ(storedTag(first.id), inProgress);
     EXPECT_EQ(tagsOf(second), std::nullopt);
-    EXPECT_EQ(attributes->writeCount(), 1);
+    EXPECT_EQ(attributes->writeCount(), 2);
 }
 
 TEST_F(FinderTagMirrorTest, TheSystemSeesTheTagsWrittenOnTheFolder)
@@ -667,26 +767,34 @@ TEST_F(FinderTagMirrorTest, TheSystemSeesTheTagsWrittenOnTheFolder)
     const QByteArray staged = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                               "<plist version=\"1.0\"><array><string>Work\n6</string>"
                               "<string>Plenko: Not Started</string><string>Home</string></array></plist>\n";
-    QProcess stage;
-    stage.start(setfattr,
-        {QStringLiteral("-n"), QString::fromLatin1(tagAttribute), QStringLiteral("-v"),
-            QStringLiteral("0x") + QString::fromLatin1(staged.toHex()), card.displayPath});
-    ASSERT_TRUE(stage.waitForFinished());
-    ASSERT_EQ(stage.exitCode(), 0) << stage.readAllStandardError().toStdString();
+    // And KDE's, with the same status tag among the user's own.
+    for (const auto& [name, value] :
+        {std::pair {tagAttribute, staged}, std::pair {xdgAttribute, QByteArray("Work,Plenko: Not Started,Home")}}) {
+        QProcess stage;
+        stage.start(setfattr,
+            {QStringLiteral("-n"), QString::fromLatin1(name), QStringLiteral("-v"),
+                QStringLiteral("0x") + QString::fromLatin1(value.toHex()), card.displayPath});
+        ASSERT_TRUE(stage.waitForFinished());
+        ASSERT_EQ(stage.exitCode(), 0) << stage.readAllStandardError().toStdString();
+    }
 
     FinderTagMirror mirror(services, preferences, std::make_shared<LinuxExtendedAttributes>(), files.platform());
     EXPECT_TRUE(await(mirror.sync({card}, available({card}), false)));
     EXPECT_EQ(mirror.lastError(), std::nullopt);
 
-    QProcess read;
-    read.start(getfattr,
-        {QStringLiteral("--only-values"), QStringLiteral("--absolute-names"), QStringLiteral("-n"),
-            QString::fromLatin1(tagAttribute), card.displayPath});
-    ASSERT_TRUE(read.waitForFinished());
-    ASSERT_EQ(read.exitCode(), 0) << read.readAllStandardError().toStdString();
-    const QByteArray onDisk = read.readAllStandardOutput();
-    EXPECT_TRUE(onDisk.startsWith("bplist00"));
+    const auto onDisk = [&](const QByteArray& name) {
+        QProcess read;
+        read.start(getfattr,
+            {QStringLiteral("--only-values"), QStringLiteral("--absolute-names"), QStringLiteral("-n"),
+                QString::fromLatin1(name), card.displayPath});
+        EXPECT_TRUE(read.waitForFinished());
+        EXPECT_EQ(read.exitCode(), 0) << read.readAllStandardError().toStdString();
+        return read.readAllStandardOutput();
+    };
+    const QByteArray finderTags = onDisk(tagAttribute);
+    EXPECT_TRUE(finderTags.startsWith("bplist00"));
     EXPECT_EQ(
-        decodeFinderTagList(onDisk), (QStringList {QStringLiteral("Work\n6"), QStringLiteral("Home"), inProgress}));
+        decodeFinderTagList(finderTags), (QStringList {QStringLiteral("Work\n6"), QStringLiteral("Home"), inProgress}));
+    EXPECT_EQ(onDisk(xdgAttribute), "Work,Home,Plenko: In Progress");
     EXPECT_EQ(storedTag(card.id), inProgress);
 }

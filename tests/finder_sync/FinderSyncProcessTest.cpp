@@ -1,7 +1,9 @@
 #include "CardTable.h"
+#include "platform/BadgeService.h"
 #include "platform/FileNotificationCenter.h"
 #include "platform/FileRecordingFinderSyncController.h"
 #include "platform/InfoDictionary.h"
+#include "platform/RuntimeLock.h"
 #include "storage/AppGroupContainer.h"
 #include "storage/DatabaseChangeNotifier.h"
 #include "support/FakeAppGroupPlatform.h"
@@ -165,6 +167,31 @@ TEST_F(FinderSyncProcessTest, EndsCleanlyOnSigintAndSighup)
             << childErrors();
         expectCleanEndOn(signalNumber);
     }
+}
+
+TEST_F(FinderSyncProcessTest, RunsOncePerUserAndASecondOneLeavesAtOnce)
+{
+    startChild();
+    ASSERT_TRUE(waitForRecord([](const test::FinderSyncState& state) { return state.directoryURLs.has_value(); }))
+        << childErrors();
+    test::FakeEnvironment childEnvironment;
+    childEnvironment.values.insert(
+        QStringLiteral("XDG_RUNTIME_DIR"), environment.value(QStringLiteral("XDG_RUNTIME_DIR")));
+    const QString runtime = FileNotificationCenter::directoryFor(childEnvironment);
+    EXPECT_EQ(RuntimeLock::probe(runtime, LinuxBadgeService::lockName()), RuntimeLock::State::heldElsewhere);
+
+    QProcess second;
+    second.setProcessEnvironment(environment);
+    second.start(QStringLiteral(PLENKO_BINARY_DIR "/plenko-finder-sync"), {});
+    ASSERT_TRUE(second.waitForFinished(timeout));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(child.state(), QProcess::Running);
+
+    // The lock goes with the process, however it ends.
+    child.kill();
+    ASSERT_TRUE(child.waitForFinished(timeout));
+    EXPECT_EQ(RuntimeLock::probe(runtime, LinuxBadgeService::lockName()), RuntimeLock::State::free);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "support/MirrorFixture.h"
 
 #include "platform/FinderTagList.h"
+#include "platform/XdgTagList.h"
 
 #include <QFileInfo>
 #include <QUrl>
@@ -65,6 +66,16 @@ std::optional<QStringList> MirrorFixture::tagsOf(const Card& card) const
 void MirrorFixture::giveTags(const Card& card, const QStringList& entries)
 {
     attributes->setValue(card.displayPath, finderTagAttributeName, encodeFinderTagList(entries));
+}
+
+std::optional<QByteArray> MirrorFixture::xdgTagsOf(const Card& card) const
+{
+    return attributes->value(card.displayPath, xdgTagAttributeName);
+}
+
+void MirrorFixture::giveXdgTags(const Card& card, const QByteArray& value)
+{
+    attributes->setValue(card.displayPath, xdgTagAttributeName, value);
 }
 
 } // namespace plenko::test

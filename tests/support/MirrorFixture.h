@@ -63,6 +63,10 @@ protected:
     std::optional<QStringList> tagsOf(const Card& card) const;
     // Gives the folder these entries, as Finder would.
     void giveTags(const Card& card, const QStringList& entries);
+    // The folder's user.xdg.tags value; nothing when it has none.
+    std::optional<QByteArray> xdgTagsOf(const Card& card) const;
+    // Gives the folder this user.xdg.tags value, as KDE's file manager would.
+    void giveXdgTags(const Card& card, const QByteArray& value);
 
     static inline const QString groupIdentifier = QStringLiteral("test.group");
 

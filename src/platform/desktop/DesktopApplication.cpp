@@ -1,6 +1,7 @@
 #include "platform/desktop/DesktopApplication.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 namespace plenko {
 
@@ -18,6 +19,15 @@ void DesktopApplication::finishLaunching()
 {
     if (appDelegate)
         appDelegate->applicationDidFinishLaunching(*this);
+}
+
+void DesktopApplication::activate(const QString& activationToken)
+{
+    // Wayland lets a window take the focus only with the launcher's token, which Qt reads from here when the window
+    // asks to be activated.
+    if (!activationToken.isEmpty() && QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        qputenv("XDG_ACTIVATION_TOKEN", activationToken.toUtf8());
+    Q_EMIT activationRequested(activationToken);
 }
 
 void DesktopApplication::terminate()

@@ -42,6 +42,11 @@ public:
     // Tells the delegate that launching has finished; call once, before the event loop runs.
     void finishLaunching();
 
+    // Brings the application to the front, as another launch asked with its activation token (empty when it had
+    // none): the token is handed to the windowing system for the next activation, and activationRequested tells the
+    // windows.
+    void activate(const QString& activationToken);
+
     // Asks the delegate, then quits at once or waits for its reply. A request made while a reply is
     // awaited changes nothing.
     void terminate();
@@ -52,6 +57,8 @@ public:
 Q_SIGNALS:
     // Right before the event loop is told to end.
     void willTerminate();
+    // The board window should come to the front.
+    void activationRequested(const QString& activationToken);
 
 private:
     void quitNow();

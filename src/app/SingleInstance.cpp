@@ -1,0 +1,197 @@
+#include "app/SingleInstance.h"
+
+#include "app/AppModel.h"
+#include "finder/QuickActionProvider.h"
+#include "platform/Environment.h"
+#include "platform/FileNotificationCenter.h"
+#include "platform/desktop/DesktopApplication.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include <unistd.h>
+
+namespace plenko {
+
+namespace {
+
+QByteArray currentDirectory()
+{
+    // Raw bytes: the folder's name need not be UTF-8.
+    std::unique_ptr<char, decltype(&std::free)> path(::getcwd(nullptr, 0), &std::free);
+    return path ? QByteArray(path.get()) : QByteArray();
+}
+
+bool isUri(const QByteArray& argument)
+{
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://"));
+    return scheme.match(QString::fromLatin1(argument.left(64))).hasMatch();
+}
+
+QByteArray joined(QByteArray base, const QByteArrayList& parts)
+{
+    for (const QByteArray& part : parts) {
+        if (!base.endsWith('/'))
+            base.append('/');
+        base.append(part);
+    }
+    return base;
+}
+
+void writeToStandardError(const QString& text)
+{
+    std::fputs(text.toLocal8Bit().append('\n').constData(), stderr);
+    std::fflush(stderr);
+}
+
+} // namespace
+
+SingleInstance::Launch SingleInstance::Launch::fromCommandLine(
+    int argc, const char* const* argv, const QByteArray& workingDirectory, const Environment& environment)
+{
+    Launch launch;
+    launch.qtArgumentCount = argc;
+    for (int index = 1; index < argc; ++index) {
+        if (QByteArrayView(argv[index]) == "--add") {
+            launch.adding = true;
+            launch.qtArgumentCount = index;
+            for (int item = index + 1; item < argc; ++item)
+                launch.request.items.append(absoluteItem(QByteArray(argv[item]), workingDirectory));
+            break;
+        }
+    }
+    // Wayland's token first; the X11 startup identifier plays the same part there.
+    for (const char* name : {"XDG_ACTIVATION_TOKEN", "DESKTOP_STARTUP_ID"}) {
+        const QByteArray token = environment.value(QString::fromLatin1(name)).value_or(QString()).toUtf8();
+        if (!token.isEmpty() && InstanceMessage::isUsableToken(token)) {
+            launch.request.activationToken = token;
+            break;
+        }
+    }
+    return launch;
+}
+
+SingleInstance::Launch SingleInstance::Launch::ofThisProcess(int argc, const char* const* argv)
+{
+    return fromCommandLine(argc, argv, currentDirectory(), ProcessEnvironment());
+}
+
+SingleInstance::SingleInstance(Launch launch, QObject* parent)
+    : SingleInstance(std::move(launch), FileNotificationCenter::directoryFor(ProcessEnvironment()), {}, parent)
+{
+}
+
+SingleInstance::SingleInstance(
+    Launch launch, QString runtimeDirectory, InstanceChannel::Timeouts timeouts, QObject* parent)
+    : QObject(parent)
+    , printError(writeToStandardError)
+    , request(std::move(launch))
+    , directory(std::move(runtimeDirectory))
+    , timeouts(timeouts)
+{
+}
+
+SingleInstance::~SingleInstance() = default;
+
+QByteArray SingleInstance::absoluteItem(const QByteArray& argument, const QByteArray& workingDirectory)
+{
+    if (argument.isEmpty() || argument.startsWith('/') || isUri(argument) || !workingDirectory.startsWith('/'))
+        return argument;
+    QByteArrayList parts = argument.split('/');
+    parts.removeAll(QByteArray());
+    parts.removeAll(QByteArrayLiteral("."));
+    const qsizetype lastUp = parts.lastIndexOf(QByteArrayLiteral(".."));
+    if (lastUp < 0)
+        return joined(workingDirectory, parts);
+    // ".." after a link leads to the link target's parent, as the system has it, not to the link's own folder.
+    const QByteArray up = joined(workingDirectory, parts.mid(0, lastUp + 1));
+    std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(up.constData(), nullptr), &std::free);
+    if (!resolved)
+        return joined(workingDirectory, parts); // names nothing; the instance says so
+    return joined(QByteArray(resolved.get()), parts.mid(lastUp + 1));
+}
+
+std::optional<int> SingleInstance::handOver()
+{
+    InstanceChannel::Outcome outcome;
+    try {
+        outcome = InstanceChannel::join(directory, request.request, timeouts);
+    } catch (const InstanceMessageError&) {
+        printError(QuickActionProvider::unreadableSelectionText());
+        return 1;
+    }
+    switch (outcome.role) {
+    case InstanceChannel::Role::instance:
+        listening = std::move(outcome.listening);
+        return std::nullopt;
+    case InstanceChannel::Role::alone:
+        return std::nullopt;
+    case InstanceChannel::Role::launch:
+        break;
+    }
+    // No answer in time: the instance is still starting up, or its start failed.
+    const InstanceReply reply = outcome.reply.value_or(InstanceReply::failed(QuickActionProvider::notReadyText()));
+    if (!reply.errorText.isEmpty())
+        printError(reply.errorText);
+    return reply.status;
+}
+
+void SingleInstance::serve(AppModel& model, DesktopApplication& desktop)
+{
+    app = &model;
+    application = &desktop;
+    connect(&model, &AppModel::quickActionsChanged, this, &SingleInstance::dispatch);
+    // The socket closes while the event loop and the application object still exist, which this object outlives.
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] {
+        pending.clear();
+        server.reset();
+    });
+    if (listening.isValid()) {
+        server = std::make_unique<InstanceServer>(
+            std::move(listening), directory, timeouts.read, timeouts.lock, ::geteuid());
+        server->setHandler([this](InstanceRequest asked, InstanceResponder responder) {
+            take(std::move(asked), std::move(responder));
+        });
+    }
+    if (request.adding)
+        take(request.request, std::nullopt);
+}
+
+void SingleInstance::take(InstanceRequest asked, std::optional<InstanceResponder> responder)
+{
+    if (asked.items.isEmpty()) {
+        if (application)
+            application->activate(QString::fromUtf8(asked.activationToken));
+        if (responder)
+            responder->reply(InstanceReply::ok());
+        return;
+    }
+    pending.append(Pending {std::move(asked), std::move(responder)});
+    dispatch();
+}
+
+void SingleInstance::dispatch()
+{
+    QuickActionProvider* provider = app ? app->quickActions() : nullptr;
+    if (!provider)
+        return;
+    while (!pending.isEmpty()) {
+        const Pending next = pending.takeFirst();
+        // A launch that stopped waiting was told it failed; adding its folders now would contradict that.
+        if (next.responder && !next.responder->isWaiting())
+            continue;
+        const std::optional<QString> error
+            = provider->addToPlenkoBoard(next.request.items, QString::fromUtf8(next.request.activationToken));
+        if (next.responder)
+            next.responder->reply(error ? InstanceReply::failed(*error) : InstanceReply::ok());
+        else if (error)
+            printError(*error);
+    }
+}
+
+} // namespace plenko

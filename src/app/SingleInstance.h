@@ -1,0 +1,89 @@
+#pragma once
+
+#include "platform/InstanceMessage.h"
+#include "platform/desktop/InstanceChannel.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace plenko {
+
+class AppModel;
+class DesktopApplication;
+class Environment;
+
+// One running Plenko per user. First thing of all, a launch hands its request (the folders of `plenko --add`, or
+// nothing, which only brings the running one to the front) to the running instance and exits with its answer. When
+// none runs, this process becomes the instance and, once the application model exists, serves the requests of later
+// launches and its own: requests with folders wait for the "Add to Plenko Board" provider, which exists once start-up
+// has succeeded; a request without folders brings the board window to the front at once.
+class SingleInstance final : public QObject {
+    Q_OBJECT
+
+public:
+    // What this launch asks, read from the raw command line: the bytes of each name after --add, so that names
+    // that are not UTF-8 or hold line breaks arrive as they are.
+    struct Launch {
+        InstanceRequest request;
+        // --add was given.
+        bool adding = false;
+        // The arguments before --add, the only ones Qt may read, so that no folder name is taken for one of its
+        // options.
+        int qtArgumentCount = 0;
+
+        static Launch fromCommandLine(
+            int argc, const char* const* argv, const QByteArray& workingDirectory, const Environment& environment);
+        // With this process's working folder and environment.
+        static Launch ofThisProcess(int argc, const char* const* argv);
+    };
+
+    explicit SingleInstance(Launch launch, QObject* parent = nullptr);
+    // Meets the other launches in the given folder.
+    SingleInstance(
+        Launch launch, QString runtimeDirectory, InstanceChannel::Timeouts timeouts, QObject* parent = nullptr);
+    ~SingleInstance() override;
+
+    const Launch& launch() const { return request; }
+
+    // Hands the launch to the running instance and returns the status to exit with, its error text written to
+    // standard error; nothing when this process is to run on, as the instance (or alone, when the socket cannot be
+    // used). Needs no application object.
+    std::optional<int> handOver();
+    // Serves the requests, this launch's own first, through the application model's provider. Needs the event loop.
+    void serve(AppModel& app, DesktopApplication& application);
+
+    // Where an error text for the user goes; standard error unless a test says otherwise.
+    std::function<void(const QString& text)> printError;
+
+    // The item as the instance is to see it: URIs (scheme://…) and absolute paths as given; any other path made
+    // absolute against the working folder, its "." parts dropped and its ".." parts resolved as the system resolves
+    // them, through links. Left as given when the working folder is unknown.
+    static QByteArray absoluteItem(const QByteArray& argument, const QByteArray& workingDirectory);
+
+private:
+    struct Pending {
+        InstanceRequest request;
+        std::optional<InstanceResponder> responder; // absent for this launch's own
+    };
+
+    void take(InstanceRequest request, std::optional<InstanceResponder> responder);
+    void dispatch();
+
+    Launch request;
+    QString directory;
+    InstanceChannel::Timeouts timeouts;
+    FileDescriptor listening;
+    std::unique_ptr<InstanceServer> server;
+    QList<Pending> pending;
+    QPointer<AppModel> app;
+    QPointer<DesktopApplication> application;
+};
+
+} // namespace plenko
