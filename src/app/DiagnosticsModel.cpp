@@ -51,8 +51,11 @@ QCoro::Task<> DiagnosticsModel::load()
         setState(State::failed(describe(failure)));
         co_return;
     }
-    setState(
-        State::ready({plenkoServices.container, plenkoServices.migration, *reading, plenkoServices.notifier.name}));
+    const std::optional<QString> notificationProblem = plenkoServices.notifier.problem();
+    if (notificationProblem)
+        qCWarning(appLog).noquote() << *notificationProblem;
+    setState(State::ready({plenkoServices.container, plenkoServices.migration, *reading, plenkoServices.notifier.name,
+        notificationProblem}));
 }
 
 void DiagnosticsModel::recordNotification()

@@ -20,6 +20,9 @@ struct DiagnosticsReport {
     MigrationOutcome migration;
     DatabaseDiagnostics database;
     QString notificationName;
+    // Why the change notification can be neither posted nor observed, when something stands in the way
+    // (a notification folder that is refused, for instance).
+    std::optional<QString> notificationProblem = std::nullopt;
 
     bool operator==(const DiagnosticsReport&) const = default;
 };

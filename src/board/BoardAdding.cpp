@@ -2,6 +2,8 @@
 
 #include "board/BoardLog.h"
 #include "core/Error.h"
+#include "platform/LocalFilePath.h"
+#include "storage/BookmarkError.h"
 #include "storage/Identifier.h"
 #include "storage/SecurityScopedBookmark.h"
 
@@ -22,13 +24,17 @@ QString plainPath(const QUrl& url)
     return url.path(QUrl::FullyDecoded);
 }
 
-// Local files only, each without a trailing slash, so that "/x/Folder/" and "/x/Folder" meet one card.
+// Local files only. One that names a single path becomes the plain URL of that path without a trailing
+// slash, so that "/x/Folder/" and "/x/Folder" meet one card, and the path checked is the path bookmarked;
+// any other is kept as given, for the batch to refuse.
 QList<QUrl> localItems(const QList<QUrl>& urls)
 {
     QList<QUrl> items;
     for (const QUrl& url : urls) {
-        if (url.isLocalFile())
-            items.append(QUrl::fromLocalFile(withoutTrailingSlashes(url.toLocalFile())));
+        if (!url.isLocalFile())
+            continue;
+        const std::optional<QString> path = localFilePath(url);
+        items.append(path ? QUrl::fromLocalFile(withoutTrailingSlashes(*path)) : url);
     }
     return items;
 }
@@ -69,7 +75,13 @@ QCoro::Task<> BoardModel::handleDroppedURLs(QList<QUrl> urls)
     QList<QUrl> folders;
     QList<PendingFileDrop> drops;
     for (const QUrl& url : localItems(urls)) {
-        const QString path = plainPath(url);
+        const std::optional<QString> local = localFilePath(url);
+        if (!local) {
+            // Its existence cannot be checked: adding refuses it with a failure line.
+            folders.append(url);
+            continue;
+        }
+        const QString& path = *local;
         const StatResult found = platformServices.files.files->status(path);
         if (!found.ok())
             continue;
@@ -133,6 +145,11 @@ QCoro::Task<std::optional<QString>> BoardModel::addFoldersNow(QList<QUrl> folder
     QList<BatchFolder> written;
 
     for (const QUrl& folder : folders) {
+        if (!localFilePath(folder)) {
+            // Neither matched nor written: the path it would be checked at is not the one it names.
+            failures.append(failureLine(folder, std::make_exception_ptr(SecurityScopedBookmark::unusableURL(folder))));
+            continue;
+        }
         const Match found = match(folder, written);
         if (found.kind == Match::Kind::alreadyTracked) {
             if (!chosenID)

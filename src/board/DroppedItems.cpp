@@ -1,5 +1,6 @@
 #include "board/DroppedItems.h"
 
+#include "platform/LocalFilePath.h"
 #include "platform/StrictUtf8.h"
 
 #include "storage/Card.h"
@@ -14,18 +15,12 @@ namespace plenko {
 
 namespace {
 
-// A URL naming a file on this machine, as a plain file URL. Qt would turn a host into a "//host" path
-// prefix, and names that are not UTF-8 or hold a NUL would silently stand for another path, so those
-// are refused rather than handed on.
+// A URL naming one file on this machine, as a plain file URL; any other would silently stand for another
+// path, so it is refused rather than handed on.
 std::optional<QUrl> localFileURL(const QUrl& url)
 {
-    if (!url.isValid() || !url.isLocalFile())
-        return std::nullopt;
-    if (!url.host().isEmpty() && url.host().compare(u"localhost", Qt::CaseInsensitive) != 0)
-        return std::nullopt;
-    const QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
-    const std::optional<QString> path = decodeStrictUtf8(bytes);
-    if (!path || !path->startsWith(u'/') || path->contains(QChar(u'\0')))
+    const std::optional<QString> path = localFilePath(url);
+    if (!path)
         return std::nullopt;
     return QUrl::fromLocalFile(*path);
 }

@@ -3,6 +3,7 @@
 #include "card_detail/CardDetailLog.h"
 #include "core/Error.h"
 #include "core/ObservedField.h"
+#include "core/SaturatingArithmetic.h"
 #include "platform/BookmarkService.h"
 #include "platform/PlatformError.h"
 #include "storage/BookmarkError.h"
@@ -168,7 +169,9 @@ QCoro::Task<bool> CardDetailModel::load(Card card)
         const qint64 fileCount = std::count_if(
             listed.cbegin(), listed.cend(), [](const FolderEntry& entry) { return !entry.isDirectory; });
         const std::optional<qint64> lastSeen = fresh.lastSeenFileCount;
-        setNewFileCount(lastSeen && *lastSeen < fileCount ? fileCount - *lastSeen : 0);
+        // A stored count below zero is no count at all: then no more than every file is new.
+        setNewFileCount(
+            lastSeen && *lastSeen < fileCount ? std::min(fileCount, saturatingSubtract(fileCount, *lastSeen)) : 0);
         co_await database->setLastSeenFileCount(fileCount, fresh.id);
         if (overtaken())
             co_return false;

@@ -4,6 +4,7 @@
 
 #include "card_detail/CardDetailLog.h"
 #include "core/Error.h"
+#include "core/SaturatingArithmetic.h"
 #include "storage/BookmarkError.h"
 #include "storage/Identifier.h"
 #include "storage/RepositoryError.h"
@@ -108,7 +109,7 @@ double CardDetailModel::totalTrackedSeconds() const
     double total = 0;
     for (const TimeSession& session : fields.sessions) {
         if (session.endedAt)
-            total += double(session.endedAt->secsSinceEpoch() - session.startedAt.secsSinceEpoch());
+            total += double(saturatingSubtract(session.endedAt->secsSinceEpoch(), session.startedAt.secsSinceEpoch()));
     }
     return total;
 }

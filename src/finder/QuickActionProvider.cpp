@@ -1,8 +1,8 @@
 #include "finder/QuickActionProvider.h"
 
+#include "platform/FileSystem.h"
 #include "platform/desktop/DesktopApplication.h"
 
-#include <QFile>
 #include <QSysInfo>
 
 #include <sys/stat.h>
@@ -75,11 +75,13 @@ std::variant<QList<QUrl>, QString> QuickActionProvider::foldersOf(const QList<QB
     QList<QUrl> folders;
     for (const QByteArray& item : items) {
         const std::optional<QByteArray> path = localPath(item);
-        if (!path)
+        // A path that no text stands for would be added as the folder its lossy text names.
+        const std::optional<QString> text = path ? decodeFileName(*path) : std::nullopt;
+        if (!text)
             continue;
         anyUsable = true;
         if (isDirectory(*path))
-            folders.append(QUrl::fromLocalFile(QFile::decodeName(*path)));
+            folders.append(QUrl::fromLocalFile(*text));
     }
     if (!folders.isEmpty())
         return folders;

@@ -3,6 +3,7 @@
 #include "core/Error.h"
 #include "finder_sync/FinderSyncLog.h"
 #include "finder_sync/StatusBadge.h"
+#include "platform/StrictUtf8.h"
 #include "storage/AppGroupContainer.h"
 #include "storage/SQLiteConnection.h"
 #include "storage/SQLiteError.h"
@@ -38,6 +39,18 @@ QString parentPath(const QString& normalized)
     return slash <= 0 ? QStringLiteral("/") : normalized.left(slash);
 }
 
+// The stored path when it names one folder by itself: absolute, valid UTF-8 and without NUL. A relative
+// path would count from this process's working directory, and the badge host would cut one at a NUL.
+std::optional<QString> badgedPath(const std::optional<QByteArray>& stored)
+{
+    if (!stored || stored->contains('\0'))
+        return std::nullopt;
+    std::optional<QString> path = decodeStrictUtf8(*stored);
+    if (!path || !QDir::isAbsolutePath(*path))
+        return std::nullopt;
+    return path;
+}
+
 struct CardBadges {
     QHash<QString, CardStatus> statusByPath;
     QSet<QUrl> parentFolders;
@@ -51,7 +64,8 @@ CardBadges readCardBadges(const QString& databasePath)
         const auto connection = SQLiteConnection::openForReading(databasePath);
         SQLiteStatement statement(*connection, QStringLiteral("SELECT display_path, status, is_missing FROM cards"));
         while (statement.step()) {
-            const auto displayPath = statement.optionalText(0);
+            // Read with its length, so that a NUL inside is seen rather than cutting the text short.
+            const auto displayPath = badgedPath(statement.columnData(0));
             const auto statusText = statement.optionalText(1);
             if (!displayPath || !statusText)
                 continue;
@@ -59,9 +73,7 @@ CardBadges readCardBadges(const QString& databasePath)
             // A missing folder loses its badge; one that is merely unreachable keeps it.
             if (!status || statement.integer(2) != 0)
                 continue;
-            // Relative paths count from the working directory, as file URLs made from them do.
-            const QString path = PlenkoFinderSyncExtension::normalizedPath(
-                directoryURL(QDir::current().absoluteFilePath(*displayPath)));
+            const QString path = PlenkoFinderSyncExtension::normalizedPath(directoryURL(*displayPath));
             badges.statusByPath.insert(path, *status);
             badges.parentFolders.insert(directoryURL(parentPath(path)));
         }
@@ -94,6 +106,12 @@ PlenkoFinderSyncExtension::PlenkoFinderSyncExtension(FinderSyncController& contr
         if (self)
             self->reload();
     });
+    // Without the notification the badges never follow the board again: say so, and why when it is known.
+    if (!observation) {
+        qCWarning(finderSyncLog).noquote()
+            << QStringLiteral("The badges will not follow changes to the board: %1")
+                   .arg(notifier.problem().value_or(QStringLiteral("the change notification could not be observed.")));
+    }
     reload();
 }
 

@@ -21,8 +21,9 @@ class PreferenceSuiteProvider;
 
 // The badge extension: shows each tracked folder's card status as a badge, read from the shared
 // database on every change notification, and follows the application's badge switch. It never writes
-// the database, never opens the tracked folders and keeps no connection between reloads. Every failure
-// is silent. Lives on the main thread, whose event loop delivers the notifications.
+// the database, never opens the tracked folders and keeps no connection between reloads. No failure is
+// shown; each is logged ("plenko.finder_sync"). Lives on the main thread, whose event loop delivers the
+// notifications.
 class PlenkoFinderSyncExtension final : public QObject {
     Q_OBJECT
 

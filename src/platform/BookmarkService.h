@@ -2,6 +2,7 @@
 
 #include "platform/FileSystem.h"
 #include "platform/MountTable.h"
+#include "platform/PlatformError.h"
 
 #include <QByteArray>
 #include <QUrl>
@@ -36,5 +37,11 @@ public:
     virtual bool startAccess(const QUrl& url) = 0;
     virtual void stopAccess(const QUrl& url) = 0;
 };
+
+// What create throws for a URL that names no single path on this computer (see localFilePath).
+inline PlatformError notALocalPath()
+{
+    return PlatformError(0, QStringLiteral("Only an absolute path on this computer can be bookmarked."));
+}
 
 } // namespace plenko

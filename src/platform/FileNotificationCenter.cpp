@@ -34,6 +34,51 @@ std::optional<QByteArray> encodedName(const QString& name)
     return encoded;
 }
 
+// Only a regular file with one link is signalled: anything else at the name was not made by a post, and
+// a hard link would make the post reach a file elsewhere.
+bool isSignalFile(const struct stat& info)
+{
+    return S_ISREG(info.st_mode) && info.st_nlink == 1;
+}
+
+int closeAfterWriting(FileDescriptor file)
+{
+    return ::close(file.release()) == 0 ? NotificationCenter::statusOk : NotificationCenter::statusFailed;
+}
+
+// Closing a file opened for writing is the event observers wait for. Nothing is written and nothing is
+// truncated, and the file is looked at (without opening it) before it is opened for writing.
+int announce(int directory, const QByteArray& file)
+{
+    // A post of another process may make the file between the two looks; the second one finds it.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const FileDescriptor existing(::openat(directory, file.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        if (!existing.isValid()) {
+            if (errno != ENOENT)
+                return NotificationCenter::statusFailed;
+            FileDescriptor created(::openat(
+                directory, file.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR));
+            if (created.isValid())
+                return closeAfterWriting(std::move(created));
+            if (errno == EEXIST)
+                continue;
+            return NotificationCenter::statusFailed;
+        }
+        struct stat found { };
+        if (::fstat(existing.get(), &found) != 0 || !isSignalFile(found))
+            return NotificationCenter::statusFailed;
+        FileDescriptor out(::openat(directory, file.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        if (!out.isValid())
+            return NotificationCenter::statusFailed;
+        struct stat opened { };
+        if (::fstat(out.get(), &opened) != 0 || opened.st_dev != found.st_dev || opened.st_ino != found.st_ino
+            || !isSignalFile(opened))
+            return NotificationCenter::statusFailed;
+        return closeAfterWriting(std::move(out));
+    }
+    return NotificationCenter::statusFailed;
+}
+
 bool isUsableRuntimeDirectory(const QString& path)
 {
     if (!QDir::isAbsolutePath(path))
@@ -148,13 +193,15 @@ int FileNotificationCenter::post(const QString& name)
     const FileDescriptor directory = openPrivateDirectory(QFile::encodeName(path));
     if (!directory.isValid())
         return statusFailed;
-    // Closing a file that was opened for writing is the event observers wait for; the truncation also
-    // moves its modification time.
-    FileDescriptor out(::openat(directory.get(), file->constData(),
-        O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, S_IRUSR | S_IWUSR));
-    if (!out.isValid())
-        return statusFailed;
-    return ::close(out.release()) == 0 ? statusOk : statusFailed;
+    return announce(directory.get(), *file);
+}
+
+std::optional<QString> FileNotificationCenter::problem() const
+{
+    const PrivateDirectory directory = examinePrivateDirectory(QFile::encodeName(path));
+    if (directory.descriptor.isValid())
+        return std::nullopt;
+    return QStringLiteral("The notification folder %1 is refused: %2.").arg(path, directory.refusal);
 }
 
 auto FileNotificationCenter::registerObserver(const QString& name, Handler handler) -> RegistrationResult

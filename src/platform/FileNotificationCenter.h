@@ -7,7 +7,8 @@ namespace plenko {
 class Environment;
 
 // Notifications as files in a private folder: posting a name closes its file after opening it for
-// writing, and observers watch the folder with inotify. The folder is made on first use, mode 0700, and
+// writing (writing nothing, and only when it is a regular file with one link), and observers watch the
+// folder with inotify. The folder is made on first use, mode 0700, and
 // refused unless it is a real folder of this user that nobody else may enter. Names that are not one safe
 // file name are refused.
 class FileNotificationCenter final : public NotificationCenter {
@@ -24,6 +25,9 @@ public:
 
     int post(const QString& name) override;
     RegistrationResult registerObserver(const QString& name, Handler handler) override;
+    // Why the folder is refused ("The notification folder … is refused: it is a symbolic link."), after
+    // making it when it is missing.
+    std::optional<QString> problem() const override;
 
 private:
     QString path;

@@ -1,6 +1,8 @@
 #include "platform/FileSystem.h"
 
+#include "core/SaturatingArithmetic.h"
 #include "platform/PlatformError.h"
+#include "platform/StrictUtf8.h"
 
 #include <QFile>
 
@@ -34,7 +36,7 @@ StatResult examine(const QString& path, int flags)
         return StatResult {errno, {}};
     std::optional<qint64> birth;
     if (info.stx_mask & STATX_BTIME)
-        birth = static_cast<qint64>(info.stx_btime.tv_sec) * 1000000000 + info.stx_btime.tv_nsec;
+        birth = saturatingAdd(saturatingMultiply(info.stx_btime.tv_sec, 1000000000), info.stx_btime.tv_nsec);
     return StatResult {0,
         FileStatus {static_cast<quint64>(makedev(info.stx_dev_major, info.stx_dev_minor)),
             static_cast<quint64>(info.stx_ino), typeOf(info.stx_mode), birth}};
@@ -89,9 +91,20 @@ QList<DirectoryEntry> LinuxFileSystem::list(const QString& path) const
         const QByteArray name(entry->d_name);
         if (name == "." || name == "..")
             continue;
-        entries.append(
-            DirectoryEntry {QFile::decodeName(name), static_cast<quint64>(entry->d_ino), entryType(entry->d_type)});
+        // An entry whose name no text stands for is left out: it can be neither shown nor reached by path.
+        const std::optional<QString> decoded = decodeFileName(name);
+        if (!decoded)
+            continue;
+        entries.append(DirectoryEntry {*decoded, static_cast<quint64>(entry->d_ino), entryType(entry->d_type)});
     }
+}
+
+std::optional<QString> decodeFileName(QByteArrayView bytes)
+{
+    std::optional<QString> text = decodeStrictUtf8(bytes);
+    if (!text || QFile::encodeName(*text) != bytes)
+        return std::nullopt;
+    return text;
 }
 
 QString withoutTrailingSlashes(const QString& path)

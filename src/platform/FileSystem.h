@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QtGlobal>
@@ -58,6 +59,11 @@ public:
     StatResult linkStatus(const QString& path) const override;
     QList<DirectoryEntry> list(const QString& path) const override;
 };
+
+// A file name or path as the system gives it, as the text that converts back to exactly those bytes:
+// a leading byte-order mark is kept, and bytes that are not UTF-8 give nothing, since the text Qt would
+// make of them (with U+FFFD, or without the mark) names another file.
+std::optional<QString> decodeFileName(QByteArrayView bytes);
 
 // The last component of a path, as a URL names it: "b" for "/a/b", "/" for the root.
 // The path without the slashes after its last name ("/" stays "/").

@@ -1,5 +1,6 @@
 #include "platform/JsonPreferenceSuite.h"
 
+#include "core/SaturatingArithmetic.h"
 #include "platform/FileDescriptor.h"
 #include "platform/PlatformLog.h"
 #include "platform/SafeName.h"
@@ -141,8 +142,9 @@ JsonPreferenceSuite::FileStamp JsonPreferenceSuite::currentStamp() const
     struct stat info { };
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
         return {};
+    // A modification time can be set far beyond 2262, where its nanoseconds leave the 64-bit range.
     return FileStamp {true, static_cast<qint64>(info.st_size),
-        static_cast<qint64>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
+        saturatingAdd(saturatingMultiply(info.st_mtim.tv_sec, 1000000000), info.st_mtim.tv_nsec),
         static_cast<quint64>(info.st_ino)};
 }
 

@@ -1,6 +1,7 @@
 #include "platform/LinuxBookmarkService.h"
 
 #include "platform/BookmarkRecord.h"
+#include "platform/LocalFilePath.h"
 #include "platform/PlatformError.h"
 
 #include <QDir>
@@ -27,9 +28,10 @@ LinuxBookmarkService::LinuxBookmarkService(
 
 QByteArray LinuxBookmarkService::create(const QUrl& url) const
 {
-    if (!url.isLocalFile() || !QDir::isAbsolutePath(url.toLocalFile()))
-        throw PlatformError(0, QStringLiteral("Only an absolute path on this computer can be bookmarked."));
-    const QString path = QDir::cleanPath(url.toLocalFile());
+    const std::optional<QString> local = localFilePath(url);
+    if (!local)
+        throw notALocalPath();
+    const QString path = QDir::cleanPath(*local);
     const StatResult found = files->status(path);
     if (!found.ok())
         throw PlatformError::fromErrno(found.error);

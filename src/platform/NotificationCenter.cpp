@@ -5,4 +5,9 @@ namespace plenko {
 NotificationCenter::~NotificationCenter() = default;
 NotificationCenter::Registration::~Registration() = default;
 
+std::optional<QString> NotificationCenter::problem() const
+{
+    return std::nullopt;
+}
+
 } // namespace plenko

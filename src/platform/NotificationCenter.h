@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace plenko {
 
@@ -45,6 +46,10 @@ public:
     // arrive close together may be delivered as one call, but after the last post at least one call
     // follows.
     virtual RegistrationResult registerObserver(const QString& name, Handler handler) = 0;
+
+    // Why posting and observing cannot work at all just now, as a sentence for logs and diagnostics;
+    // absent when nothing is known to stand in the way.
+    virtual std::optional<QString> problem() const;
 };
 
 } // namespace plenko

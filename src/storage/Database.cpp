@@ -1,5 +1,6 @@
 #include "storage/Database.h"
 
+#include "core/SaturatingArithmetic.h"
 #include "storage/Schema.h"
 
 #include <QFileInfo>
@@ -41,7 +42,7 @@ DatabaseDiagnostics Database::diagnostics(SQLiteConnection& connection, const QS
     for (const char* suffix : {"", "-wal", "-shm"}) {
         const QFileInfo file(path + QLatin1String(suffix));
         if (file.exists())
-            report.onDiskBytes += file.size();
+            report.onDiskBytes = saturatingAdd(report.onDiskBytes, file.size());
     }
     report.journalMode
         = connection.scalarText(QStringLiteral("PRAGMA journal_mode")).value_or(QStringLiteral("unknown"));

@@ -30,4 +30,9 @@ std::shared_ptr<DatabaseChangeNotifier::Observation> DatabaseChangeNotifier::obs
     return std::make_shared<Observation>(std::move(result.registration));
 }
 
+std::optional<QString> DatabaseChangeNotifier::problem() const
+{
+    return center ? center->problem() : std::nullopt;
+}
+
 } // namespace plenko

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace plenko {
 
@@ -36,6 +37,10 @@ struct DatabaseChangeNotifier {
     // Calls handler on the calling thread's event loop each time any process posts the name; nothing
     // when the registration fails. Release the observation on the same thread.
     std::shared_ptr<Observation> observe(std::function<void()> handler) const;
+
+    // Why the notification can be neither posted nor observed just now; absent when nothing is known to
+    // stand in the way, or without a center.
+    std::optional<QString> problem() const;
 
     QString name;
     std::shared_ptr<NotificationCenter> center;

@@ -1,6 +1,7 @@
 #include "storage/SecurityScopedBookmark.h"
 
 #include "platform/BookmarkService.h"
+#include "platform/LocalFilePath.h"
 #include "storage/BookmarkError.h"
 #include "storage/FilePlatform.h"
 
@@ -41,8 +42,15 @@ SecurityScopedBookmark::ScopedAccess::~ScopedAccess()
         service->stopAccess(location);
 }
 
+BookmarkError SecurityScopedBookmark::unusableURL(const QUrl& url)
+{
+    return BookmarkError::couldNotCreate(url.toLocalFile(), std::make_exception_ptr(notALocalPath()));
+}
+
 QByteArray SecurityScopedBookmark::create(const FilePlatform& platform, const QUrl& url)
 {
+    if (!localFilePath(url))
+        throw unusableURL(url);
     try {
         return platform.bookmarks->create(url);
     } catch (const std::exception&) {

@@ -12,6 +12,7 @@
 
 namespace plenko {
 
+class BookmarkError;
 class BookmarkService;
 class MountSnapshot;
 struct FilePlatform;
@@ -53,8 +54,11 @@ public:
         bool started;
     };
 
-    // Call it while access to url is granted. Throws BookmarkError::couldNotCreate.
+    // Call it while access to url is granted. Throws BookmarkError::couldNotCreate, also (without asking
+    // the platform) for a URL that names no single path on this computer.
     static QByteArray create(const FilePlatform& platform, const QUrl& url);
+    // The failure of create for a URL that names no single path on this computer.
+    static BookmarkError unusableURL(const QUrl& url);
     // A stale bookmark is made again inside a scope opened and closed for it; a failure to make it
     // again leaves refreshedData absent. Throws BookmarkError::couldNotResolve.
     static ResolvedBookmark resolve(const FilePlatform& platform, const QByteArray& bytes);

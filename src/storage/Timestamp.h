@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/SaturatingArithmetic.h"
+
 #include <QDateTime>
 #include <QtGlobal>
 
@@ -28,7 +30,7 @@ public:
     QDateTime toDateTime() const { return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC); }
     operator QDateTime() const { return toDateTime(); } // NOLINT(google-explicit-constructor)
 
-    constexpr Timestamp addSecs(qint64 secs) const { return fromSecsSinceEpoch(seconds + secs); }
+    constexpr Timestamp addSecs(qint64 secs) const { return fromSecsSinceEpoch(saturatingAdd(seconds, secs)); }
 
     constexpr auto operator<=>(const Timestamp&) const = default;
 

@@ -2,6 +2,7 @@
 
 #include "core/Error.h"
 #include "core/ObservedField.h"
+#include "core/SaturatingArithmetic.h"
 #include "time/TimeAggregation.h"
 #include "time/TimeLog.h"
 
@@ -50,7 +51,8 @@ QList<StuckCard> makeStuckCards(const QList<Card>& cards, const ProjectMap& proj
         if (card.status != CardStatus::waiting)
             continue;
         // Elapsed whole days, not calendar days; a change in the future gives negative days.
-        const qint64 days = (now.secsSinceEpoch() - card.statusChangedAt.secsSinceEpoch()) / secondsPerDay;
+        const qint64 days
+            = saturatingSubtract(now.secsSinceEpoch(), card.statusChangedAt.secsSinceEpoch()) / secondsPerDay;
         if (days < AnalyticsModel::stuckDays)
             continue;
         const Project* project = findProject(projects, card.projectID);

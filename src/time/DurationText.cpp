@@ -1,5 +1,7 @@
 #include "time/DurationText.h"
 
+#include "core/SaturatingArithmetic.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -9,7 +11,7 @@ namespace {
 
 qint64 roundedSeconds(double seconds)
 {
-    return static_cast<qint64>(std::round(seconds)); // std::round takes halves away from zero
+    return saturatingInteger(std::round(seconds)); // std::round takes halves away from zero
 }
 
 QString twoDigits(qint64 value)

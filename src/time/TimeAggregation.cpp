@@ -1,5 +1,7 @@
 #include "time/TimeAggregation.h"
 
+#include "core/SaturatingArithmetic.h"
+
 #include <QSet>
 
 namespace plenko {
@@ -48,7 +50,8 @@ QList<WeekSlice> weekSlices(Timestamp start, Timestamp end, const WeekCalendar& 
             break;
         const Timestamp sliceEnd = std::min(week->end, end);
         if (sliceEnd > cursor)
-            slices.append({week->start, double(sliceEnd.secsSinceEpoch() - cursor.secsSinceEpoch())});
+            slices.append(
+                {week->start, double(saturatingSubtract(sliceEnd.secsSinceEpoch(), cursor.secsSinceEpoch()))});
         else
             break;
         cursor = sliceEnd;
@@ -91,7 +94,7 @@ ProjectSeconds totalsByProject(const QList<TimeSession>& sessions, const CardPro
     for (const TimeSession& session : sessions) {
         if (!session.endedAt)
             continue;
-        const qint64 length = session.endedAt->secsSinceEpoch() - session.startedAt.secsSinceEpoch();
+        const qint64 length = saturatingSubtract(session.endedAt->secsSinceEpoch(), session.startedAt.secsSinceEpoch());
         if (length > 0)
             totals[projectOf(cardProjects, session.cardID)] += double(length);
     }

@@ -2,6 +2,7 @@
 
 #include "core/Error.h"
 #include "core/ObservedField.h"
+#include "core/SaturatingArithmetic.h"
 #include "storage/Identifier.h"
 #include "storage/Transaction.h"
 #include "time/FocusSettings.h"
@@ -212,7 +213,7 @@ void TimerModel::forgetCard(const QString& cardID)
 
 qint64 TimerModel::secondsSinceStart(const TimeSession& session) const
 {
-    return Timestamp(clock()).secsSinceEpoch() - session.startedAt.secsSinceEpoch();
+    return saturatingSubtract(Timestamp(clock()).secsSinceEpoch(), session.startedAt.secsSinceEpoch());
 }
 
 void TimerModel::startTicker()

@@ -5,9 +5,12 @@
 #include "support/PostingChild.h"
 #include "support/ServicesFixture.h"
 
+#include <QFile>
 #include <QtCore/qtestsupport_core.h>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace plenko {
 namespace {
@@ -150,6 +153,24 @@ TEST_F(DiagnosticsModelTest, CountsANotificationPostedByAnotherProcess)
     EXPECT_TRUE(QTest::qWaitFor([&] { return model.notificationsReceived() > 0; }, deliveryTimeout));
     EXPECT_EQ(model.notificationsReceived(), 1);
     EXPECT_TRUE(model.lastNotificationAt());
+}
+
+// A notification folder that is refused leaves the process deaf to other processes' changes; the report
+// says why.
+TEST_F(DiagnosticsModelTest, TheReportShowsWhyTheNotificationFolderIsRefused)
+{
+    const QString directory = dir.makeFolder(QStringLiteral("notifications"));
+    ASSERT_EQ(::chmod(QFile::encodeName(directory).constData(), 0701), 0);
+    PlenkoServices bundle = services();
+    bundle.notifier = DatabaseChangeNotifier(name(), std::make_shared<FileNotificationCenter>(directory));
+    DiagnosticsModel model(bundle);
+    test::await(model.load());
+
+    EXPECT_FALSE(model.isObserving());
+    ASSERT_EQ(model.state().kind, DiagnosticsModel::State::Kind::ready);
+    EXPECT_EQ(model.state().report->notificationProblem,
+        QStringLiteral("The notification folder ") + directory
+            + QStringLiteral(" is refused: other users may enter it (mode 0701)."));
 }
 
 } // namespace

@@ -322,6 +322,29 @@ TEST_F(BoardAddingTest, TwoFailuresAreCountedUnderAHeading)
     EXPECT_EQ(model->selectedCardID(), tracked.id);
 }
 
+// "file:////var/tmp" has the path "//var/tmp", which Qt would check as "/tmp" but bookmark as "/var/tmp".
+// Dropped or added, such a URL is refused as an item that cannot be bookmarked.
+TEST_F(BoardAddingTest, AFileURLWhosePathReadsAsAHostIsRefusedAsUnusable)
+{
+    const QString refusal = QStringLiteral(": Only an absolute path on this computer can be bookmarked.");
+    const QUrl hostLike(QStringLiteral("file:////var/tmp"));
+    const QUrl encoded(QStringLiteral("file:///%2Ftmp"));
+    loadsRun();
+    clearPosts();
+
+    test::await(model->handleDroppedURLs({hostLike}));
+    EXPECT_EQ(model->errorMessage(), QStringLiteral("tmp: Could not bookmark //var/tmp") + refusal);
+    EXPECT_TRUE(model->pendingFileDrops().isEmpty());
+
+    add({hostLike, encoded});
+    EXPECT_EQ(model->errorMessage(),
+        QStringLiteral("2 folders could not be added:\ntmp: Could not bookmark //var/tmp") + refusal
+            + QStringLiteral("\ntmp: Could not bookmark //tmp") + refusal);
+    EXPECT_TRUE(model->cards().isEmpty());
+    EXPECT_EQ(postCount(), 0);
+    EXPECT_EQ(loadsRun(), 0);
+}
+
 TEST_F(BoardAddingTest, ChosenFoldersAreAddedInThePanelsOrder)
 {
     const QUrl first = newFolder(QStringLiteral("B"));

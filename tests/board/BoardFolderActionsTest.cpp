@@ -677,6 +677,28 @@ TEST_F(BoardFolderActionsTest, APassUnderWayCannotRetagARemovedCardsFolder)
     EXPECT_EQ(stored(removed.id), std::nullopt);
 }
 
+// A pass that starts after the removal, with the cards as the board held them before it (the status had
+// moved on), runs once the removal's delete is in: it finds the card gone and leaves its folder alone.
+TEST_F(BoardFolderActionsTest, APassQueuedBehindARemovalDoesNotTagTheRemovedFolderAgain)
+{
+    switchMirroringOn();
+    const Card removed = addCard(QStringLiteral("Removed"));
+    reload();
+    ASSERT_EQ(tagsOf(removed), QStringList {notStartedTag});
+
+    QList<Card> before = model->cards();
+    for (Card& card : before)
+        card.status = CardStatus::inProgress;
+    const auto resolutions = model->resolutions();
+    QCoro::Task<> removal = model->removeFromBoard(onBoard(removed.id));
+    QCoro::Task<bool> pass = model->tagMirror().sync(before, resolutions, false);
+    test::await(std::move(removal));
+    EXPECT_FALSE(test::await(std::move(pass)));
+
+    EXPECT_EQ(tagsOf(removed), QStringList {});
+    EXPECT_EQ(stored(removed.id), std::nullopt);
+}
+
 // Switched on while the card had no tag yet: the switch's pass tags it, and the removal takes it off.
 TEST_F(BoardFolderActionsTest, ASwitchPassUnderWayCannotTagARemovedCardsFolder)
 {

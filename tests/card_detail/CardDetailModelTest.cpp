@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <limits>
 
 using namespace plenko;
 
@@ -106,6 +107,17 @@ TEST_F(CardDetailModelTest, NewFilesAreCountedAgainstThePreviousLoad)
     load(card);
     EXPECT_EQ(detail->newFileCount(), 0) << "fewer files show nothing";
     EXPECT_EQ(storedFileCount(card), 2) << "and the smaller count is kept";
+}
+
+TEST_F(CardDetailModelTest, AStoredCountAtTheBottomOfTheRangeCountsEveryFileAsNew)
+{
+    const Card card = addCard(QStringLiteral("Alpha"));
+    writeFile(QStringLiteral("Alpha"), QStringLiteral("one.txt"));
+    writeFile(QStringLiteral("Alpha"), QStringLiteral("two.txt"));
+    setStoredFileCount(card, std::numeric_limits<qint64>::min());
+    load(card);
+    EXPECT_EQ(detail->newFileCount(), 2);
+    EXPECT_EQ(storedFileCount(card), 2);
 }
 
 // A folder the card cannot use: no folder, its failure as the message, empty lists, no scope, and

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace plenko;
 
 namespace {
@@ -339,6 +341,13 @@ TEST_F(CardDetailOperationsTest, TheTrackedTimeCountsEndedSessionsOnly)
     addSession(card, 300, 450);
     load(card);
     EXPECT_EQ(detail->totalTrackedSeconds(), 250.0);
+}
+
+TEST_F(CardDetailOperationsTest, ASessionSpanningTheWholeRangeCountsAsTheLongestTime)
+{
+    addSession(card, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
+    load(card);
+    EXPECT_EQ(detail->totalTrackedSeconds(), double(std::numeric_limits<qint64>::max()));
 }
 
 TEST_F(CardDetailOperationsTest, WithoutACardSessionEditsStoreNothing)

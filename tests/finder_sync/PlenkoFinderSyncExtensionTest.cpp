@@ -5,6 +5,7 @@
 #include "storage/PlenkoSettings.h"
 #include "support/FakeAppGroupPlatform.h"
 #include "support/FakeNotificationCenter.h"
+#include "support/LogCapture.h"
 #include "support/RecordingFinderSyncController.h"
 #include "support/SQLiteFixtures.h"
 #include "support/TempDir.h"
@@ -157,6 +158,28 @@ TEST_F(PlenkoFinderSyncExtensionTest, ReadsTheRowsAsStoredAndNeverTheFolders)
     EXPECT_EQ(controller.calls<SetBadgeIdentifierCall>().size(), 2U);
 }
 
+// A path that does not name one folder by itself would badge another: relative ones count from the
+// process's working directory, and the badge host would cut one at a NUL.
+TEST_F(PlenkoFinderSyncExtensionTest, BadgesOnlyAbsolutePathsWithoutNul)
+{
+    cards().insert(QStringLiteral("/srv/Work/Good"), CardStatus::inProgress);
+    for (const QString& path : {QString(), QStringLiteral("relative/Folder"), QStringLiteral("../../../etc")})
+        cards().insert(path, CardStatus::waiting);
+    const QString cut = cards().insert(QStringLiteral("/srv/Work/Cut"), CardStatus::waiting);
+    const QString notUtf8 = cards().insert(QStringLiteral("/srv/Work/Latin"), CardStatus::waiting);
+    cards().connection().execute(
+        QStringLiteral("UPDATE cards SET display_path = '/srv/Work/Cut' || char(0) || '/../../etc' WHERE id = '%1';"
+                       "UPDATE cards SET display_path = CAST(x'2F7372762F4C6174E9' AS TEXT) WHERE id = '%2'")
+            .arg(cut, notUtf8));
+    start();
+
+    EXPECT_EQ(extension->statuses(),
+        (QHash<QString, CardStatus> {{QStringLiteral("/srv/Work/Good"), CardStatus::inProgress}}));
+    EXPECT_EQ(controller.state().directoryURLs, QSet<QUrl>({folder(QStringLiteral("/srv/Work"))}));
+    EXPECT_EQ(controller.state().badgeIdentifiers,
+        (QMap<QUrl, QString> {{folder(QStringLiteral("/srv/Work/Good")), QStringLiteral("in_progress")}}));
+}
+
 TEST_F(PlenkoFinderSyncExtensionTest, AnswersBadgeRequestsForEverySpellingOfTheStoredPath)
 {
     cards().insert(QStringLiteral("/srv/Work/Alpha"), CardStatus::waiting);
@@ -208,6 +231,18 @@ TEST_F(PlenkoFinderSyncExtensionTest, BadgesSwitchedOffObserveNothingAndOnAgainS
     EXPECT_EQ(controller.state().badgeIdentifiers,
         (QMap<QUrl, QString> {{folder(QStringLiteral("/srv/Work/Alpha")), QStringLiteral("not_started")},
             {folder(QStringLiteral("/srv/Work/Beta")), QStringLiteral("complete")}}));
+}
+
+// The switch is read afresh for each request, so one between the switch and its notification finds it off.
+TEST_F(PlenkoFinderSyncExtensionTest, ABadgeRequestAfterTheSwitchWentOffAndBeforeTheNotificationGetsNoBadge)
+{
+    cards().insert(QStringLiteral("/srv/Work/Alpha"), CardStatus::notStarted);
+    start();
+    controller.clear();
+
+    showBadges(false);
+    extension->requestBadgeIdentifier(folder(QStringLiteral("/srv/Work/Alpha")));
+    EXPECT_TRUE(controller.calls().empty());
 }
 
 TEST_F(PlenkoFinderSyncExtensionTest, ADatabaseNotYetCreatedShowsNothingUntilTheApplicationMakesIt)
@@ -290,6 +325,34 @@ TEST_F(PlenkoFinderSyncExtensionTest, LoadsOnceWhenItCannotObserveAndStopsObserv
     EXPECT_EQ(center->observerCount(DatabaseChangeNotifier::nameFor(identifier)), 1);
     extension.reset();
     EXPECT_EQ(center->observerCount(DatabaseChangeNotifier::nameFor(identifier)), 0);
+}
+
+// Without the notification it would never reload; that much is logged, with the reason when known.
+TEST_F(PlenkoFinderSyncExtensionTest, ANotificationItCannotObserveIsLoggedWithTheReason)
+{
+    cards().insert(QStringLiteral("/srv/Work/Alpha"), CardStatus::inProgress);
+    const QString prefix = QStringLiteral("The badges will not follow changes to the board: ");
+    const QString refused = QStringLiteral("The notification folder /run/x is refused: it is a symbolic link.");
+    center->setRegistrationStatus(NotificationCenter::statusFailed);
+    center->setProblem(refused);
+    {
+        const test::LogCapture log("plenko.finder_sync");
+        start();
+        EXPECT_EQ(log.messages(), QStringList {prefix + refused});
+    }
+
+    center->setProblem(std::nullopt);
+    {
+        const test::LogCapture log("plenko.finder_sync");
+        start();
+        EXPECT_EQ(
+            log.messages(), QStringList {prefix + QStringLiteral("the change notification could not be observed.")});
+    }
+
+    center->setRegistrationStatus(NotificationCenter::statusOk);
+    const test::LogCapture log("plenko.finder_sync");
+    start();
+    EXPECT_TRUE(log.messages().isEmpty());
 }
 
 TEST(PlenkoFinderSyncExtensionPaths, NormalizedPathResolvesDotsAndDropsTrailingSlashes)

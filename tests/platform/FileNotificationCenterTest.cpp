@@ -2,6 +2,7 @@
 
 #include "support/FakeAppGroupPlatform.h"
 #include "support/PostingChild.h"
+#include "support/Printers.h"
 #include "support/TempDir.h"
 
 #include <QCoreApplication>
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 #include <sys/stat.h>
@@ -188,18 +190,69 @@ TEST_F(FileNotificationCenterTest, RefusesDirectoryOthersCouldReach)
     ASSERT_EQ(::chmod(QFile::encodeName(foreign).constData(), 0700), 0);
     const bool canChown = ::chown(QFile::encodeName(foreign).constData(), 65534, 65534) == 0;
 
-    QStringList refused {link, open, file};
+    // Each with the reason the center gives for it.
+    std::vector<std::pair<QString, QString>> refused {
+        {link, QStringLiteral("it is a symbolic link")},
+        {open, QStringLiteral("other users may enter it (mode 0755)")},
+        {file, QStringLiteral("it is not a folder")},
+        {file + QStringLiteral("/inside"), QStringLiteral("it could not be made (Not a directory)")},
+    };
     if (canChown)
-        refused.append(foreign);
-    for (const QString& path : refused) {
+        refused.emplace_back(
+            foreign, QStringLiteral("it belongs to user 65534, not to this user (%1)").arg(::geteuid()));
+    for (const auto& [path, reason] : refused) {
         SCOPED_TRACE(path.toStdString());
         FileNotificationCenter refusing(path);
         EXPECT_EQ(refusing.post(changeName), NotificationCenter::statusFailed);
         auto result = refusing.registerObserver(changeName, [] {});
         EXPECT_EQ(result.status, NotificationCenter::statusFailed);
         EXPECT_FALSE(result.registration);
+        EXPECT_EQ(refusing.problem(),
+            QStringLiteral("The notification folder ") + path + QStringLiteral(" is refused: ") + reason + u'.');
     }
     EXPECT_FALSE(QFileInfo::exists(target + u'/' + changeName));
+    EXPECT_EQ(center.problem(), std::nullopt);
+    EXPECT_TRUE(QFileInfo(directory).isDir()) << "made as a post would make it";
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+// Posting used to truncate the name's file, and with it the target of a hard link put in its place.
+TEST_F(FileNotificationCenterTest, PostingWritesNothingAndRefusesAnythingButAFileOfItsOwn)
+{
+    Listener listener;
+    const auto registration = observe(changeName, listener);
+    ASSERT_EQ(center.post(changeName), NotificationCenter::statusOk);
+    const QString file = directory + u'/' + changeName;
+    ASSERT_TRUE(QFile::remove(file));
+    temp.writeFile(QStringLiteral("notifications/") + changeName, "left by hand");
+    ASSERT_EQ(center.post(changeName), NotificationCenter::statusOk);
+    EXPECT_EQ(contents(file), "left by hand");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return listener.calls > 0; }, deliveryTimeout));
+
+    const QString precious = temp.writeFile(QStringLiteral("precious.txt"), "keep me");
+    const QByteArray native = QFile::encodeName(file);
+    const struct {
+        const char* what;
+        std::function<bool()> place;
+    } refused[] = {
+        {"a hard link to a file elsewhere",
+            [&] { return ::link(QFile::encodeName(precious).constData(), native.constData()) == 0; }},
+        {"a symbolic link", [&] { return QFile::link(precious, file); }},
+        {"a named pipe", [&] { return ::mkfifo(native.constData(), 0600) == 0; }},
+        {"a folder", [&] { return ::mkdir(native.constData(), 0700) == 0; }},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(::unlink(native.constData()), 0); // what the case before left there
+        ASSERT_TRUE(c.place());
+        EXPECT_EQ(center.post(changeName), NotificationCenter::statusFailed);
+        EXPECT_EQ(contents(precious), "keep me");
+    }
 }
 
 TEST(FileNotificationCenterDirectory, UsesRuntimeDirectoryOnlyWhenItIsUsable)

@@ -14,6 +14,7 @@
 #include <functional>
 #include <limits>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 using namespace plenko;
@@ -72,6 +73,17 @@ TEST(JsonPreferenceSuite, SeesChangesOfAnotherWriter)
     }
     writer.setValue(QStringLiteral("other"), true);
     EXPECT_EQ(reader.integerValue(QStringLiteral("k")), 4) << "a write keeps the other keys";
+}
+
+// The file's modification time in nanoseconds tells a change apart; one in the year 2286 is past the range.
+TEST(JsonPreferenceSuite, ReadsAFileWhoseModificationTimeIsCenturiesAhead)
+{
+    test::TempDir dir;
+    const QString path = dir.filePath(QStringLiteral("s.json"));
+    JsonPreferenceSuite(path).setValue(QStringLiteral("k"), qint64(7));
+    const struct timespec times[2] = {{10'000'000'000, 0}, {10'000'000'000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+    EXPECT_EQ(JsonPreferenceSuite(path).integerValue(QStringLiteral("k")), 7);
 }
 
 // Whatever stands at the path and cannot be read as a suite reads as no settings, at once, and is never

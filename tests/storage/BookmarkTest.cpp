@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 
 #include <unistd.h>
 
@@ -111,6 +112,20 @@ TEST_F(Bookmark, AFolderRenamedInPlaceIsStaleAndRefreshedInsideAClosedScope)
     EXPECT_EQ(fakes.openScopes(), 0);
 }
 
+// Found under its new name by listing the parent: a name that begins with a byte-order mark keeps it.
+TEST_F(Bookmark, AFolderRenamedToANameWithAByteOrderMarkIsFoundThere)
+{
+    const QString folder = dir.makeFolder(QStringLiteral("Work"));
+    const QByteArray bytes = SecurityScopedBookmark::create(platform, urlOf(folder));
+    const QString renamed = dir.filePath(QStringLiteral("\uFEFFWork"));
+    ASSERT_EQ(::rename(QFile::encodeName(folder).constData(), QFile::encodeName(renamed).constData()), 0);
+
+    const ResolvedBookmark resolved = SecurityScopedBookmark::resolve(platform, bytes);
+    EXPECT_EQ(resolved.url, urlOf(renamed));
+    ASSERT_TRUE(resolved.refreshedData);
+    EXPECT_EQ(BookmarkRecord::decode(*resolved.refreshedData).path, renamed);
+}
+
 TEST_F(Bookmark, AStaleBookmarkThatCannotBeMadeAgainStillResolves)
 {
     const QString folder = dir.makeFolder(QStringLiteral("Before"));
@@ -196,6 +211,20 @@ TEST_F(Bookmark, MakingOneFailsWithThePathAndTheSystemsText)
         });
     expectThrows<BookmarkError>([&] { SecurityScopedBookmark::create(platform, QUrl(QStringLiteral("https://a/b"))); },
         [](const BookmarkError& e) { EXPECT_EQ(e.kind, BookmarkError::Kind::couldNotCreate); });
+}
+
+// "file:////var/tmp" would be checked at "/tmp" and made at "/var/tmp"; no bookmark is made of it.
+TEST_F(Bookmark, AURLThatNamesNoSinglePathIsRefused)
+{
+    const QUrl url(QStringLiteral("file:////var/tmp"));
+    const QString reason = QStringLiteral("Only an absolute path on this computer can be bookmarked.");
+    expectThrows<BookmarkError>([&] { SecurityScopedBookmark::create(platform, url); },
+        [&](const BookmarkError& e) {
+            EXPECT_EQ(e.kind, BookmarkError::Kind::couldNotCreate);
+            EXPECT_EQ(e.description(), QStringLiteral("Could not bookmark //var/tmp: ") + reason);
+        });
+    expectThrows<PlatformError>(
+        [&] { fakes.service->create(url); }, [&](const PlatformError& e) { EXPECT_EQ(e.message, reason); });
 }
 
 TEST_F(Bookmark, BytesThatAreNotAReadableBookmarkFailWithAClearText)

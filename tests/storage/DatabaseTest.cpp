@@ -5,11 +5,13 @@
 #include "storage/Transaction.h"
 #include "support/DatabaseFixture.h"
 
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <limits>
 
 using namespace plenko;
 using plenko::test::await;
@@ -123,6 +125,19 @@ TEST_F(DatabaseTest, DiagnosticsReportTheFileItsCompanionsAndTheSchema)
     const DatabaseDiagnostics without = await(database->diagnostics());
     EXPECT_EQ(without.onDiskBytes, QFileInfo(path).size() + QFileInfo(path + "-wal").size());
     EXPECT_EQ(postCount(), 0) << "diagnostics only read";
+}
+
+// Sparse files can be as large as the range on some file systems: three of them add up past it.
+TEST_F(DatabaseTest, DiagnosticsSizesAddUpToAtMostTheLargestCount)
+{
+    QTemporaryDir sparse(QStringLiteral("/dev/shm/plenko-test-XXXXXX"));
+    const QString file = sparse.filePath(QStringLiteral("Plenko.sqlite"));
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        QFile companion(file + QLatin1String(suffix));
+        if (!sparse.isValid() || !companion.open(QIODevice::WriteOnly) || !companion.resize(qint64(1) << 62))
+            GTEST_SKIP() << "no file system here holds a file of 2^62 bytes";
+    }
+    EXPECT_EQ(Database::diagnostics(*inspect(), file).onDiskBytes, std::numeric_limits<qint64>::max());
 }
 
 } // namespace

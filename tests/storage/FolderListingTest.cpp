@@ -7,7 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QSet>
+
 #include <cerrno>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace plenko;
 using plenko::test::expectThrows;
@@ -45,6 +51,27 @@ TEST_F(FolderListing, FoldersFirstThenNamesInTheFileManagersOrder)
     EXPECT_EQ(entries.first(),
         (FolderEntry {QUrl::fromLocalFile(folder + QStringLiteral("/Another")), QStringLiteral("Another"), true}));
     EXPECT_EQ(list(dir.makeFolder(QStringLiteral("Empty"))), QList<FolderEntry>());
+}
+
+// Qt's decoding drops a leading byte-order mark and puts U+FFFD for bytes that are not UTF-8, so both
+// names would be listed as another file's. The mark is kept; a name that no text stands for is left out.
+TEST_F(FolderListing, EachEntryIsTheTextOfItsOwnNameOrIsLeftOut)
+{
+    const QString folder = dir.makeFolder(QStringLiteral("Names"));
+    const QByteArray names[] = {"secret.txt", "\xEF\xBB\xBFsecret.txt", "caf\xEF\xBF\xBD.txt", "caf\xE9.txt"};
+    for (const QByteArray& name : names) {
+        const QByteArray path = QFile::encodeName(folder) + '/' + name;
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        ASSERT_GE(fd, 0) << name.toHex().toStdString();
+        ::close(fd);
+    }
+
+    QSet<QByteArray> listed;
+    for (const FolderEntry& entry : list(folder)) {
+        EXPECT_EQ(entry.url, QUrl::fromLocalFile(folder + u'/' + entry.name));
+        listed.insert(QFile::encodeName(entry.url.toLocalFile()).mid(QFile::encodeName(folder).size() + 1));
+    }
+    EXPECT_EQ(listed, (QSet<QByteArray> {names[0], names[1], names[2]}));
 }
 
 TEST_F(FolderListing, AFolderThatCannotBeListedThrowsTheSystemsError)

@@ -17,6 +17,7 @@ struct FakeNotificationCenter::State {
     QStringList posts;
     int postStatus = statusOk;
     int registrationStatus = statusOk;
+    std::optional<QString> problem;
     std::map<quint64, Observer> observers;
     quint64 nextId = 1;
 };
@@ -113,6 +114,18 @@ void FakeNotificationCenter::setRegistrationStatus(int status)
 {
     const std::lock_guard lock(state->mutex);
     state->registrationStatus = status;
+}
+
+std::optional<QString> FakeNotificationCenter::problem() const
+{
+    const std::lock_guard lock(state->mutex);
+    return state->problem;
+}
+
+void FakeNotificationCenter::setProblem(std::optional<QString> problem)
+{
+    const std::lock_guard lock(state->mutex);
+    state->problem = std::move(problem);
 }
 
 } // namespace plenko::test

@@ -15,6 +15,7 @@ public:
 
     int post(const QString& name) override;
     RegistrationResult registerObserver(const QString& name, Handler handler) override;
+    std::optional<QString> problem() const override;
 
     // Calls the handler of every live registration for name, on the calling thread.
     void deliver(const QString& name);
@@ -26,6 +27,8 @@ public:
     // What post and registerObserver answer from now on (statusOk at first).
     void setPostStatus(int status);
     void setRegistrationStatus(int status);
+    // What problem answers from now on (absent at first).
+    void setProblem(std::optional<QString> problem);
 
 private:
     struct State;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 namespace plenko {
@@ -194,6 +195,32 @@ TEST_F(AnalyticsModelTest, StuckCardsWaitEightWholeDaysOrMoreLongestFirst)
         {nineLater, 9, std::nullopt}, {eight, 8, QStringLiteral("Client")}};
     EXPECT_EQ(model->stuckInWaiting(), expected);
     EXPECT_EQ(model->stuckInWaiting().first().id(), QStringLiteral("forty"));
+}
+
+// The ends of the 64-bit range, which the schema admits, give the largest figures and no others.
+TEST_F(AnalyticsModelTest, RowsAtTheEndsOfTheRangeGiveTheLargestFigures)
+{
+    constexpr qint64 least = std::numeric_limits<qint64>::min();
+    constexpr qint64 most = std::numeric_limits<qint64>::max();
+    const Card waiting = addCard(
+        QStringLiteral("waiting forever"), std::nullopt, CardStatus::waiting, Timestamp::fromSecsSinceEpoch(least));
+    addCard(QStringLiteral("done forever"), std::nullopt, CardStatus::complete, Timestamp::fromSecsSinceEpoch(least));
+    TimeSession endless;
+    endless.id = QStringLiteral("S");
+    endless.cardID = waiting.id;
+    endless.startedAt = Timestamp::fromSecsSinceEpoch(least);
+    endless.endedAt = Timestamp::fromSecsSinceEpoch(most);
+    test::await(database->insertSession(endless));
+    load();
+
+    EXPECT_EQ(model->errorMessage(), std::nullopt);
+    EXPECT_EQ(model->stuckInWaiting(), (QList<StuckCard> {{waiting, most / day, std::nullopt}}));
+    ASSERT_EQ(model->projectTotals().size(), 1);
+    EXPECT_EQ(model->projectTotals().first().seconds, double(most));
+    // Weeks beyond the calendar's range take none of it.
+    EXPECT_EQ(hoursOf(QStringLiteral("No Project")), QList<double>(8, 0.0));
+    for (const CompletionRow& row : model->completions())
+        EXPECT_EQ(row.count, 0) << row.weekLabel.toStdString();
 }
 
 TEST_F(AnalyticsModelTest, TotalsAndWeeklySeriesRankProjectsAndNoProject)

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace plenko {
 namespace {
 
@@ -42,6 +44,27 @@ TEST(DurationTextTest, FormatClockShowsHoursOnlyFromAnHourOn)
     };
     for (const TextCase& c : cases)
         EXPECT_EQ(formatClock(c.seconds), QString::fromUtf8(c.text)) << c.seconds;
+}
+
+// Saturated totals of hostile rows reach past the 64-bit range; they read as its largest figure.
+TEST(DurationTextTest, AmountsBeyondTheIntegerRangeReadAsItsEnds)
+{
+    constexpr double infinity = std::numeric_limits<double>::infinity();
+    const struct {
+        double seconds;
+        const char* duration;
+        const char* clock;
+    } cases[] = {
+        {1e19, "2562047788015215h 30m", "2562047788015215:30:07"},
+        {infinity, "2562047788015215h 30m", "2562047788015215:30:07"},
+        {-1e19, "—", "0:00"},
+        {-infinity, "—", "0:00"},
+        {std::numeric_limits<double>::quiet_NaN(), "—", "0:00"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(formatDuration(c.seconds), QString::fromUtf8(c.duration)) << c.seconds;
+        EXPECT_EQ(formatClock(c.seconds), QString::fromUtf8(c.clock)) << c.seconds;
+    }
 }
 
 } // namespace

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace plenko;
 
 namespace {
@@ -334,6 +336,23 @@ TEST_F(TimerModelTest, ASessionLeftOpenByACrashedRunIsAdoptedAndKeepsCounting)
     ticks->fire();
     EXPECT_EQ(model->elapsed(), 7205);
     EXPECT_TRUE(model->isTracking(QStringLiteral("A")));
+}
+
+// The schema admits any 64-bit start; the elapsed time of the earliest is the longest there is.
+TEST_F(TimerModelTest, ASessionLeftOpenSinceTheStartOfTheRangeIsAdoptedWithTheLongestElapsedTime)
+{
+    addCard(QStringLiteral("A"), QStringLiteral("Alpha"));
+    inspect()->execute(QStringLiteral("INSERT INTO time_sessions (id, card_id, started_at, source, confidence) "
+                                      "VALUES ('S', 'A', -9223372036854775807 - 1, 'manual', 1.0)"));
+    test::await(model->adoptRunningSession());
+
+    ASSERT_TRUE(model->running());
+    EXPECT_EQ(model->running()->startedAt.secsSinceEpoch(), std::numeric_limits<qint64>::min());
+    EXPECT_EQ(model->elapsed(), double(std::numeric_limits<qint64>::max()));
+    EXPECT_EQ(model->errorMessage(), std::nullopt);
+    advance(1000);
+    ticks->fire();
+    EXPECT_EQ(model->elapsed(), double(std::numeric_limits<qint64>::max()));
 }
 
 TEST_F(TimerModelTest, AdoptingASessionWhoseCardIsGoneTracksItWithoutAName)
