@@ -72,9 +72,9 @@ QString InstallLocation::title(Verdict verdict)
 {
     switch (verdict) {
     case Verdict::translocated:
-        return QStringLiteral("Move Plenko to your Applications folder");
+        return QStringLiteral("Move Plenko to a folder you install programs into");
     case Verdict::readOnlyVolume:
-        return QStringLiteral("Plenko is running from the disk image");
+        return QStringLiteral("Plenko is running from the image");
     case Verdict::ok:
         break;
     }
@@ -85,13 +85,15 @@ QString InstallLocation::description(Verdict verdict)
 {
     switch (verdict) {
     case Verdict::translocated:
-        return QStringLiteral("macOS is running Plenko from a temporary copy, so it cannot save anything and Finder "
-                              "will not offer its extension.\n\nDrag Plenko into your Applications folder using "
-                              "Finder, then open it from there. Moving it with `mv` in Terminal will not fix this.");
+        return QStringLiteral("Your desktop is running Plenko from a temporary copy, so it cannot save anything and "
+                              "the file manager will not offer its badge service.\n\nDrag Plenko into a folder you "
+                              "install programs into (such as ~/Applications or /opt) using the file manager, then "
+                              "open it from there. Moving it with `mv` in a terminal will not fix this.");
     case Verdict::readOnlyVolume:
-        return QStringLiteral("Plenko is open from the disk image, which is read-only. Nothing it saves will survive, "
-                              "and Finder will not offer its extension.\n\nDrag Plenko into your Applications "
-                              "folder, eject the disk image, then open Plenko from Applications.");
+        return QStringLiteral("Plenko is open from the image, which is read-only. Nothing it saves will survive, and "
+                              "the file manager will not offer its badge service.\n\nDrag Plenko into a folder you "
+                              "install programs into (such as ~/Applications or /opt), eject the image, then open "
+                              "Plenko from that folder.");
     case Verdict::ok:
         break;
     }

@@ -4,7 +4,7 @@
 #include "app/InstallLocation.h"
 #include "app/PlenkoAppDelegate.h"
 #include "app/SingleInstance.h"
-#include "app/widgets/StartupWindow.h"
+#include "app/widgets/PlenkoApp.h"
 #include "platform/InstallLayout.h"
 #include "platform/TerminationSignals.h"
 #include "platform/desktop/DesktopApplication.h"
@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QSystemTrayIcon>
 
 #include <cstdio>
 
@@ -93,16 +94,15 @@ int main(int argc, char* argv[])
         instance.serve(app, application);
         plenko::AppearanceSetting appearance(platform.standardDefaults);
         reportEventsForTests(app, application);
-        plenko::StartupWindow window(app, appearance, application, plenko::InstallLocation::check(),
-            std::make_shared<plenko::DesktopWorkspace>());
-        QObject::connect(&application, &plenko::DesktopApplication::activationRequested, &window, [&window] {
-            window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
-            window.show();
-            window.raise();
-            window.activateWindow();
-        });
+        plenko::PlenkoApp::Options options;
+        options.trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
+        options.workspace = std::make_shared<plenko::DesktopWorkspace>();
+        plenko::PlenkoApp windows(app, appearance, application, plenko::InstallLocation::check(), std::move(options));
+        // A second launch brings the board window back, from the tray or minimised alike.
+        QObject::connect(
+            &application, &plenko::DesktopApplication::activationRequested, &windows, &plenko::PlenkoApp::activate);
         application.finishLaunching();
-        window.show();
+        windows.openWindow(plenko::PlenkoApp::boardWindowID());
         status = qtApplication.exec();
     }
     application.setDelegate(nullptr);

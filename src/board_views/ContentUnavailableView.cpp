@@ -30,6 +30,7 @@ ContentUnavailableView::ContentUnavailableView(
     descriptionLabel->setAlignment(Qt::AlignHCenter);
     descriptionLabel->setWordWrap(true);
     descriptionLabel->setMaximumWidth(560);
+    descriptionLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     descriptionLabel->setVisible(!description.isEmpty());
 
     actions = new QHBoxLayout;
@@ -37,13 +38,20 @@ ContentUnavailableView::ContentUnavailableView(
     actions->addStretch();
     actions->addStretch();
 
+    // Wrapped labels take the layout's width rather than an alignment of their own, so that their height
+    // follows their width; the description is held to a readable measure between two stretches.
+    auto* measure = new QHBoxLayout;
+    measure->addStretch(1);
+    measure->addWidget(descriptionLabel, 4);
+    measure->addStretch(1);
+
     auto* layout = new QVBoxLayout(this);
     layout->setSpacing(10);
     layout->addStretch();
     layout->addWidget(symbolView, 0, Qt::AlignHCenter);
     layout->addSpacing(4);
-    layout->addWidget(titleLabel, 0, Qt::AlignHCenter);
-    layout->addWidget(descriptionLabel, 0, Qt::AlignHCenter);
+    layout->addWidget(titleLabel);
+    layout->addLayout(measure);
     layout->addSpacing(4);
     layout->addLayout(actions);
     layout->addStretch();

@@ -111,8 +111,9 @@ TEST(InstallLocation, ReadOnlyCountsOnlyForTheApplicationsOwnImageOrRemovableMed
 TEST(InstallLocation, TheGateNamesTheProblem)
 {
     using Verdict = InstallLocation::Verdict;
-    EXPECT_EQ(InstallLocation::title(Verdict::translocated), QStringLiteral("Move Plenko to your Applications folder"));
-    EXPECT_EQ(InstallLocation::title(Verdict::readOnlyVolume), QStringLiteral("Plenko is running from the disk image"));
+    EXPECT_EQ(InstallLocation::title(Verdict::translocated),
+        QStringLiteral("Move Plenko to a folder you install programs into"));
+    EXPECT_EQ(InstallLocation::title(Verdict::readOnlyVolume), QStringLiteral("Plenko is running from the image"));
     EXPECT_TRUE(InstallLocation::description(Verdict::translocated).contains(QStringLiteral("`mv`")));
     EXPECT_EQ(InstallLocation::description(Verdict::readOnlyVolume).count(QStringLiteral("\n\n")), 1);
 }

@@ -68,6 +68,24 @@ TEST_F(ViewFoundationTest, ThePlaceholderShowsItsTextsAsPlainText)
     EXPECT_NEAR(first->geometry().left() - 0, view.width() - second->geometry().right() - 1, 2) << "the row is centred";
 }
 
+TEST_F(ViewFoundationTest, ThePlaceholdersTextsWrapWithoutBeingCut)
+{
+    const QString longText = u"SQLite error 5 (database is locked) while executing BEGIN IMMEDIATE in "_s
+        + u"/home/ana/.local/share/K4T7Q2WZ8N.group.io.fennimark.Plenko/Plenko.sqlite"_s.repeated(3);
+    ContentUnavailableView view(u"exclamationmark.triangle"_s, u"Plenko could not start"_s, longText);
+    view.resize(900, 460);
+    view.show();
+    QCoreApplication::processEvents();
+    for (const auto* label : {view.findChild<QLabel*>(u"title"_s), view.findChild<QLabel*>(u"description"_s)}) {
+        SCOPED_TRACE(label->objectName().toStdString());
+        EXPECT_GE(label->height(), label->heightForWidth(label->width())) << "every line shows";
+        EXPECT_LE(label->width(), 900);
+    }
+    EXPECT_LE(view.findChild<QLabel*>(u"description"_s)->width(), 560) << "a readable measure";
+    EXPECT_GT(view.findChild<QLabel*>(u"description"_s)->height(),
+        2 * view.findChild<QLabel*>(u"description"_s)->fontMetrics().height());
+}
+
 TEST_F(ViewFoundationTest, FontSizesArePixels)
 {
     EXPECT_EQ(viewFont(13, QFont::DemiBold).pixelSize(), 13);

@@ -74,6 +74,16 @@ void BoardFixture::reload()
     await(model->reload());
 }
 
+Card BoardFixture::current(const QString& name) const
+{
+    for (const Card& card : model->cards()) {
+        if (card.displayName == name)
+            return card;
+    }
+    ADD_FAILURE() << "no card " << name.toStdString();
+    return {};
+}
+
 std::optional<Card> BoardFixture::stored(const QString& cardID) const
 {
     return await(database->fetchCard(cardID));

@@ -48,6 +48,8 @@ protected:
 
     // One complete load, awaited.
     void reload();
+    // The board's card of that folder name, as the last load read it.
+    Card current(const QString& name) const;
     // The card as stored; none when it is gone.
     std::optional<Card> stored(const QString& cardID) const;
 

@@ -1,10 +1,9 @@
 #include "app/widgets/InstallLocationGate.h"
 
+#include "board_views/ContentUnavailableView.h"
 #include "platform/desktop/DesktopApplication.h"
 #include "platform/desktop/Workspace.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
@@ -19,25 +18,18 @@ InstallLocationGate::InstallLocationGate(InstallLocation::Verdict verdict, std::
     , shown(verdict)
 {
     setMinimumSize(900, 460);
-    auto* title = new QLabel(InstallLocation::title(verdict));
-    title->setTextFormat(Qt::PlainText);
-    QFont bold = title->font();
-    bold.setBold(true);
-    bold.setPixelSize(17);
-    title->setFont(bold);
-    auto* text = new QLabel(InstallLocation::description(verdict));
-    text->setTextFormat(Qt::PlainText);
-    text->setWordWrap(true);
-    text->setMaximumWidth(520);
-    text->setAlignment(Qt::AlignHCenter);
+    auto* page = new ContentUnavailableView(
+        QStringLiteral("arrow.down.app"), InstallLocation::title(verdict), InstallLocation::description(verdict));
 
-    auto* reveal = new QPushButton(QStringLiteral("Reveal in Finder"));
+    QPushButton* reveal = page->addButton(tr("Reveal in File Manager"));
+    reveal->setObjectName(QStringLiteral("reveal"));
     reveal->setAutoDefault(false);
     connect(reveal, &QPushButton::clicked, this, [workspace] {
         if (workspace)
             workspace->activateFileViewerSelecting({QUrl::fromLocalFile(InstallLocation::revealPath())});
     });
-    auto* quit = new QPushButton(QStringLiteral("Quit Plenko"));
+    QPushButton* quit = page->addButton(tr("Quit Plenko"));
+    quit->setObjectName(QStringLiteral("quit"));
     quit->setDefault(true);
     QPointer<DesktopApplication> target(&application);
     connect(quit, &QPushButton::clicked, this, [target] {
@@ -51,17 +43,9 @@ InstallLocationGate::InstallLocationGate(InstallLocation::Verdict verdict, std::
         connect(shortcut, &QShortcut::activated, quit, &QPushButton::click);
     }
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(reveal);
-    buttons->addWidget(quit);
-    buttons->addStretch();
     auto* layout = new QVBoxLayout(this);
-    layout->addStretch();
-    layout->addWidget(title, 0, Qt::AlignHCenter);
-    layout->addWidget(text, 0, Qt::AlignHCenter);
-    layout->addLayout(buttons);
-    layout->addStretch();
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(page);
 }
 
 } // namespace plenko

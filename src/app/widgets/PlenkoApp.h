@@ -1,0 +1,72 @@
+#pragma once
+
+#include "app/InstallLocation.h"
+#include "board_views/BoardViewServices.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class QAction;
+class QWidget;
+
+namespace plenko {
+
+class AppModel;
+class AppearanceSetting;
+class BoardWindow;
+class DesktopApplication;
+class MenuBarExtra;
+class Workspace;
+
+// The application's windows and its tray item over the one AppModel: the board window, the analytics,
+// diagnostics and settings windows, each made once and brought to the front when opened again, and the
+// quit command they all carry. Main thread only.
+class PlenkoApp final : public QObject {
+    Q_OBJECT
+
+public:
+    struct Options {
+        // Whether the desktop shows tray items; without one, closing the board window quits.
+        bool trayAvailable = false;
+        std::shared_ptr<Workspace> workspace;
+        BoardViewServices boardViews;
+    };
+
+    static QString boardWindowID() { return QStringLiteral("board"); }
+    static QString analyticsWindowID() { return QStringLiteral("analytics"); }
+    static QString diagnosticsWindowID() { return QStringLiteral("diagnostics"); }
+    static QString settingsWindowID() { return QStringLiteral("settings"); }
+
+    PlenkoApp(AppModel& app, AppearanceSetting& appearance, DesktopApplication& application,
+        InstallLocation::Verdict installLocation, Options options, QObject* parent = nullptr);
+    ~PlenkoApp() override;
+
+    // Makes the window the first time, then shows it, raises it and gives it the focus. Null for an
+    // identifier that names no window.
+    QWidget* openWindow(const QString& identifier);
+    // The window once made; null before and for an unknown identifier.
+    QWidget* window(const QString& identifier) const { return windows.value(identifier); }
+    BoardWindow& boardWindow();
+    MenuBarExtra& menuBarExtra() const { return *extra; }
+    QAction& quitAction() const { return *quit; }
+
+    // A second launch asked for Plenko: its board window comes to the front.
+    void activate();
+
+private:
+    QWidget* makeWindow(const QString& identifier);
+
+    AppModel& app;
+    AppearanceSetting& appearance;
+    DesktopApplication& application;
+    const InstallLocation::Verdict installLocation;
+    const Options options;
+    QAction* quit = nullptr;
+    std::unique_ptr<MenuBarExtra> extra;
+    QHash<QString, QWidget*> windows;
+};
+
+} // namespace plenko

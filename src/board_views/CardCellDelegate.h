@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+namespace plenko {
+
+class CardListView;
+
+// Sizes and paints the rows of a column's card list: cards through the view's card painter, the drop
+// targets and the hint by their own rules, each in the colours of the appearance at the time.
+class CardCellDelegate final : public QStyledItemDelegate {
+    Q_OBJECT
+
+public:
+    explicit CardCellDelegate(CardListView& view);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    // The height of a row at the view's width.
+    int rowHeight(int row) const;
+
+private:
+    int width() const;
+
+    CardListView& view;
+};
+
+} // namespace plenko
