@@ -9,6 +9,11 @@
 #include "board_views/PlatformColors.h"
 #include "board_views/ViewFont.h"
 
+#include <QCoreApplication>
+#include <QHelpEvent>
+#include <QTextDocument>
+#include <QToolTip>
+
 #include <gtest/gtest.h>
 
 namespace plenko {
@@ -47,7 +52,7 @@ TEST(CardChips, DeadlineChipContentFollowsTheUrgency)
     EXPECT_EQ(far->text, u"Due in 10 days"_s);
     EXPECT_EQ(far->style, deadlineChipStyle(DeadlineUrgency::none));
     EXPECT_TRUE(far->style.symbol.isEmpty());
-    EXPECT_EQ(far->help, u"Friday, May 24, 2024"_s);
+    EXPECT_EQ(far->help, deadlineHelpText(now.addDays(10), utc, QLocale::c()));
     // A complete card is worded from the date but drawn without urgency.
     const auto done = DeadlineChip::content(dueIn(-3, CardStatus::complete), now, utc);
     EXPECT_EQ(done->text, u"Overdue by 3 days"_s);
@@ -182,6 +187,40 @@ TEST(CardChips, TheRepairChipFillsItsRect)
     EXPECT_EQ(image.pixelColor(290, middle), QColor(0x2B, 0x24, 0x18)) << "the ground reaches the far edge";
     EXPECT_EQ(image.pixelColor(299, middle), QColor(0x4A, 0x3C, 0x22)) << "inside the border";
     EXPECT_GT(test::pixelsOf(image, QColor(0xE5, 0xC0, 0x7B), {}, 10), 10) << "symbol and label";
+}
+
+TEST(CardChips, TheDeadlineChipWidgetReadsItsClockWhenDrawnAndAskedForHelp)
+{
+    QDateTime clockNow = now;
+    Card card = dueIn(1);
+    DeadlineChip chip(card, [&] { return clockNow; });
+    chip.setLocale(QLocale::c());
+    ASSERT_TRUE(chip.content());
+    EXPECT_EQ(chip.content()->text, u"Due tomorrow"_s);
+    const QSize tomorrow = chip.sizeHint();
+    clockNow = now.addDays(2);
+    EXPECT_EQ(chip.content()->text, u"Overdue by 1 day"_s) << "no redraw timer: the next reading is current";
+    EXPECT_NE(chip.sizeHint(), tomorrow);
+
+    chip.show();
+    QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), chip.mapToGlobal(QPoint(2, 2)));
+    QCoreApplication::sendEvent(&chip, &help);
+    QTextDocument shown;
+    shown.setHtml(QToolTip::text());
+    EXPECT_EQ(shown.toPlainText(), deadlineHelpText(now.addDays(1), QTimeZone::systemTimeZone(), QLocale::c()));
+    QToolTip::hideText();
+
+    chip.setCard(Card {});
+    EXPECT_EQ(chip.content(), std::nullopt);
+    EXPECT_EQ(chip.sizeHint(), QSize(0, 0));
+}
+
+TEST(CardChips, TheTagChipWidgetStandsAtItsNaturalSize)
+{
+    TagChip chip(u"A & B"_s, u"#2A78D6"_s);
+    EXPECT_EQ(chip.sizeHint(), TagChip::naturalSize(u"A & B"_s, chip.font()).toSize());
+    EXPECT_LT(chip.minimumSizeHint().width(), chip.sizeHint().width());
+    EXPECT_EQ(chip.minimumSizeHint().height(), chip.sizeHint().height());
 }
 
 } // namespace
