@@ -4,7 +4,6 @@
 #include "board_views/LinkButton.h"
 #include "card_detail/widgets/CardHeaderSection.h"
 #include "card_detail/widgets/CardPropertiesSection.h"
-#include "card_detail/widgets/StandIns.h"
 #include "card_detail/widgets/TagsBlock.h"
 
 #include <QActionGroup>

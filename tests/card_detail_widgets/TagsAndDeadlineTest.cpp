@@ -1,10 +1,10 @@
 #include "DetailViewFixture.h"
 
+#include "board_views/DeadlineBadge.h"
 #include "board_views/LinkButton.h"
 #include "board_views/Symbols.h"
 #include "card_detail/widgets/CardPropertiesSection.h"
 #include "card_detail/widgets/DeadlineSection.h"
-#include "card_detail/widgets/StandIns.h"
 #include "card_detail/widgets/TagChipButton.h"
 #include "card_detail/widgets/TagsBlock.h"
 
@@ -152,7 +152,7 @@ TEST_F(TagsAndDeadlineTest, AddingADeadlineKeepsTheWallClockSevenCalendarDaysOnA
     EXPECT_TRUE(link(u"addDeadline"_s).isHidden());
     EXPECT_FALSE(deadline().datePicker().isHidden());
     EXPECT_EQ(deadline().datePicker().date(), QDate(2026, 4, 1));
-    EXPECT_EQ(view->findChild<standin::DeadlineBadge*>()->text(), u"Due in 7 days"_s);
+    EXPECT_EQ(view->findChild<DeadlineBadge*>()->look()->text, u"Due in 7 days"_s);
 
     link(u"clearDeadline"_s).click();
     settle();

@@ -4,11 +4,13 @@
 #include "board_views/ColouredLabel.h"
 #include "board_views/ErrorBanner.h"
 #include "board_views/FlowLayout.h"
+#include "board_views/PlainToolTip.h"
 #include "board_views/SymbolView.h"
 #include "board_views/Symbols.h"
+#include "board_views/TextStyle.h"
+#include "board_views/ViewFont.h"
 #include "card_detail/CardDetailModel.h"
 #include "card_detail/widgets/SelectableText.h"
-#include "card_detail/widgets/StandIns.h"
 
 #include <QEvent>
 #include <QFocusEvent>
@@ -45,7 +47,7 @@ CardHeaderSection::CardHeaderSection(BoardModel& boardModel, CardDetailModel& de
     title = new QLineEdit(this);
     title->setObjectName(u"titleField"_s);
     title->setFrame(false);
-    title->setFont(standin::textStyleFont(standin::TextStyle::title3, QFont::DemiBold));
+    title->setFont(viewFont(15, QFont::DemiBold));
     QPalette flat = title->palette();
     flat.setColor(QPalette::Base, Qt::transparent);
     title->setPalette(flat);
@@ -54,7 +56,7 @@ CardHeaderSection::CardHeaderSection(BoardModel& boardModel, CardDetailModel& de
 
     path = new SelectableText(3, PlatformColor::secondaryText, this);
     path->setObjectName(u"folderPath"_s);
-    path->setFont(standin::textStyleFont(standin::TextStyle::caption));
+    path->setFont(textStyleFont(TextStyle::caption));
     column->addWidget(path);
 
     // The buttons wrap when the inspector is narrow.
@@ -67,7 +69,7 @@ CardHeaderSection::CardHeaderSection(BoardModel& boardModel, CardDetailModel& de
     locate->setObjectName(u"locate"_s);
     briefing = new QPushButton(buttonRow);
     briefing->setObjectName(u"copyBriefing"_s);
-    briefing->setToolTip(standin::plainToolTip(
+    briefing->setToolTip(plainToolTip(
         tr("Copy this card's goal, key files and folder contents as markdown, ready to paste to an agent")));
     buttons->addWidget(reveal);
     buttons->addWidget(locate);
@@ -82,7 +84,7 @@ CardHeaderSection::CardHeaderSection(BoardModel& boardModel, CardDetailModel& de
     newFilesRow->addWidget(new SymbolView(u"sparkles"_s, PlatformColor::secondaryText, 11, newFiles));
     newFilesText = new ColouredLabel(PlatformColor::secondaryText, QString(), newFiles);
     newFilesText->setObjectName(u"newFilesText"_s);
-    newFilesText->setFont(standin::textStyleFont(standin::TextStyle::caption));
+    newFilesText->setFont(textStyleFont(TextStyle::caption));
     newFilesRow->addWidget(newFilesText, 1);
     column->addWidget(newFiles);
 

@@ -3,9 +3,10 @@
 #include "board/BoardModel.h"
 #include "board_views/ColouredLabel.h"
 #include "board_views/LinkButton.h"
+#include "board_views/MnemonicText.h"
+#include "board_views/TextStyle.h"
 #include "card_detail/widgets/GoalBox.h"
 #include "card_detail/widgets/ProjectMenu.h"
-#include "card_detail/widgets/StandIns.h"
 #include "card_detail/widgets/TagsBlock.h"
 #include "storage/CardStatus.h"
 #include "storage/Priority.h"
@@ -61,10 +62,10 @@ CardPropertiesSection::CardPropertiesSection(BoardModel& boardModel, QWidget* pa
     goalColumn->setSpacing(6);
     auto* goalHeader = new QHBoxLayout;
     auto* goalCaption = new ColouredLabel(PlatformColor::secondaryText, tr("Goal"), this);
-    goalCaption->setFont(standin::textStyleFont(standin::TextStyle::callout));
+    goalCaption->setFont(textStyleFont(TextStyle::callout));
     auto* edit = new LinkButton(tr("Edit…"), this);
     edit->setObjectName(u"editGoal"_s);
-    edit->setFont(standin::textStyleFont(standin::TextStyle::caption));
+    edit->setFont(textStyleFont(TextStyle::caption));
     goalHeader->addWidget(goalCaption);
     goalHeader->addStretch(1);
     goalHeader->addWidget(edit);
@@ -136,7 +137,7 @@ void CardPropertiesSection::showCardValues()
         priority->setCurrentIndex(sortIndex(card->priority));
     }
     const std::optional<Project> current = board && card ? board->project(*card) : std::nullopt;
-    project->setText(current ? standin::escapedMnemonics(current->name) : tr("None"));
+    project->setText(current ? escapedMnemonics(current->name) : tr("None"));
 }
 
 } // namespace plenko

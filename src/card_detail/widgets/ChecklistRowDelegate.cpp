@@ -1,9 +1,10 @@
 #include "card_detail/widgets/ChecklistRowDelegate.h"
 
+#include "board_views/PlainToolTip.h"
 #include "board_views/PlatformColors.h"
 #include "board_views/Symbols.h"
+#include "board_views/TextStyle.h"
 #include "card_detail/widgets/ChecklistListModel.h"
-#include "card_detail/widgets/StandIns.h"
 
 #include <QAbstractItemView>
 #include <QFontMetricsF>
@@ -29,7 +30,7 @@ constexpr int markSize = 11;
 
 QFont nameFont()
 {
-    return standin::textStyleFont(standin::TextStyle::body);
+    return textStyleFont(TextStyle::body);
 }
 
 // The row without the gap below it.
@@ -127,7 +128,7 @@ bool ChecklistRowDelegate::helpEvent(
     const bool missing = index.data(ChecklistListModel::isMissingRole).toBool();
     const Layout layout = layoutOf(option.rect, index.data(Qt::DisplayRole).toString(), missing);
     if (missing && layout.mark.adjusted(-2, -2, 2, 2).contains(event->pos())) {
-        QToolTip::showText(event->globalPos(), standin::plainToolTip(missingHelpText()), view);
+        QToolTip::showText(event->globalPos(), plainToolTip(missingHelpText()), view);
         return true;
     }
     QToolTip::hideText();

@@ -1,12 +1,13 @@
 #include "card_detail/widgets/ChecklistSection.h"
 
+#include "board_views/ColouredLabel.h"
+#include "board_views/TextStyle.h"
 #include "card_detail/CardDetailModel.h"
 #include "card_detail/widgets/ChecklistListModel.h"
 #include "card_detail/widgets/ChecklistListView.h"
 #include "card_detail/widgets/ChecklistRowDelegate.h"
 #include "card_detail/widgets/DigitsLabel.h"
 #include "card_detail/widgets/SectionParts.h"
-#include "card_detail/widgets/StandIns.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,13 +31,14 @@ ChecklistSection::ChecklistSection(CardDetailModel& detailModel, QWidget* parent
 
     count = new DigitsLabel(this);
     count->setObjectName(u"checklistCount"_s);
-    count->setFont(standin::textStyleFont(standin::TextStyle::callout));
+    count->setFont(textStyleFont(TextStyle::callout));
     column->addLayout(makeHeadingRow(tr("Checklist"), count, this));
 
-    empty = new standin::TertiaryLabel(tr("Promote files from the folder below to build a checklist."), this);
+    empty = new ColouredLabel(
+        PlatformColor::tertiaryText, tr("Promote files from the folder below to build a checklist."), this);
     empty->setObjectName(u"emptyChecklist"_s);
     empty->setWordWrap(true);
-    empty->setFont(standin::textStyleFont(standin::TextStyle::callout));
+    empty->setFont(textStyleFont(TextStyle::callout));
     column->addWidget(empty);
 
     list = new ChecklistListModel(detailModel, this);

@@ -2,8 +2,9 @@
 
 #include "board/BoardModel.h"
 #include "board_views/ColouredLabel.h"
+#include "board_views/DeadlineBadge.h"
 #include "board_views/LinkButton.h"
-#include "card_detail/widgets/StandIns.h"
+#include "board_views/TextStyle.h"
 
 #include <QCalendarWidget>
 #include <QDateEdit>
@@ -26,10 +27,10 @@ DeadlineSection::DeadlineSection(BoardModel& boardModel, QWidget* parent)
 
     auto* header = new QHBoxLayout;
     auto* caption = new ColouredLabel(PlatformColor::secondaryText, tr("Deadline"), this);
-    caption->setFont(standin::textStyleFont(standin::TextStyle::callout));
+    caption->setFont(textStyleFont(TextStyle::callout));
     clear = new LinkButton(tr("Clear"), this);
     clear->setObjectName(u"clearDeadline"_s);
-    clear->setFont(standin::textStyleFont(standin::TextStyle::caption));
+    clear->setFont(textStyleFont(TextStyle::caption));
     header->addWidget(caption);
     header->addStretch(1);
     header->addWidget(clear);
@@ -47,7 +48,7 @@ DeadlineSection::DeadlineSection(BoardModel& boardModel, QWidget* parent)
     column->addWidget(picker, 0, Qt::AlignLeft);
 
     const BoardPlatform& platform = boardModel.platform();
-    badge = new standin::DeadlineBadge(platform.clock, platform.timeZone, this);
+    badge = new DeadlineBadge(platform.clock, platform.timeZone, this);
     column->addWidget(badge, 0, Qt::AlignLeft);
 
     connect(add, &QAbstractButton::clicked, this, &DeadlineSection::addDeadline);

@@ -14,9 +14,7 @@ namespace plenko {
 
 class BoardModel;
 class LinkButton;
-namespace standin {
 class DeadlineBadge;
-}
 
 // "Deadline": "Add a deadline" without one; with one, the date picker, its badge and "Clear". A date is
 // written when the user has chosen it (a day in the calendar, Return, or leaving the field), never while
@@ -45,7 +43,7 @@ private:
     LinkButton* clear = nullptr;
     LinkButton* add = nullptr;
     QDateEdit* picker = nullptr;
-    standin::DeadlineBadge* badge = nullptr;
+    DeadlineBadge* badge = nullptr;
     // The date last asked for, so that a choice reported twice (the calendar, then leaving the field) is
     // written once.
     std::optional<QDate> asked;

@@ -1,6 +1,6 @@
 #include "card_detail/widgets/ElidedLabel.h"
 
-#include "card_detail/widgets/StandIns.h"
+#include "board_views/PlainToolTip.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -46,7 +46,7 @@ bool ElidedLabel::event(QEvent* event)
 {
     if (event->type() == QEvent::ToolTip) {
         if (shownText() != full)
-            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), standin::plainToolTip(full), this);
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), plainToolTip(full), this);
         else
             QToolTip::hideText();
         return true;

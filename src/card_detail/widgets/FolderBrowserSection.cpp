@@ -1,11 +1,12 @@
 #include "card_detail/widgets/FolderBrowserSection.h"
 
+#include "board_views/ColouredLabel.h"
+#include "board_views/TextStyle.h"
 #include "card_detail/CardDetailModel.h"
 #include "card_detail/widgets/FolderEntryDelegate.h"
 #include "card_detail/widgets/FolderEntryListModel.h"
 #include "card_detail/widgets/SectionParts.h"
 #include "card_detail/widgets/StackListView.h"
-#include "card_detail/widgets/StandIns.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -40,15 +41,15 @@ FolderBrowserSection::FolderBrowserSection(CardDetailModel& detailModel, QWidget
 
     column->addLayout(makeHeadingRow(tr("Folder"), nullptr, this));
 
-    const auto faint = [this](const QString& text, const QString& name, standin::TextStyle style) {
-        auto* label = new standin::TertiaryLabel(text, this);
+    const auto faint = [this](const QString& text, const QString& name, TextStyle style) {
+        auto* label = new ColouredLabel(PlatformColor::tertiaryText, text, this);
         label->setObjectName(name);
         label->setWordWrap(true);
-        label->setFont(standin::textStyleFont(style));
+        label->setFont(textStyleFont(style));
         return label;
     };
-    unreadable = faint(tr("This folder cannot be read right now."), u"folderUnreadable"_s, standin::TextStyle::callout);
-    empty = faint(tr("This folder is empty."), u"folderEmpty"_s, standin::TextStyle::callout);
+    unreadable = faint(tr("This folder cannot be read right now."), u"folderUnreadable"_s, TextStyle::callout);
+    empty = faint(tr("This folder is empty."), u"folderEmpty"_s, TextStyle::callout);
     column->addWidget(unreadable);
     column->addWidget(empty);
 
@@ -61,7 +62,7 @@ FolderBrowserSection::FolderBrowserSection(CardDetailModel& detailModel, QWidget
     column->addWidget(rows);
 
     note = faint(tr("Only the top level is shown, and nothing is added to the checklist until you add it."),
-        u"folderNote"_s, standin::TextStyle::caption);
+        u"folderNote"_s, TextStyle::caption);
     column->addWidget(note);
 
     connect(rows, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {

@@ -1,9 +1,10 @@
 #include "card_detail/widgets/FolderEntryDelegate.h"
 
+#include "board_views/PlainToolTip.h"
 #include "board_views/PlatformColors.h"
 #include "board_views/Symbols.h"
+#include "board_views/TextStyle.h"
 #include "card_detail/widgets/FolderEntryListModel.h"
-#include "card_detail/widgets/StandIns.h"
 
 #include <QAbstractItemView>
 #include <QFontMetricsF>
@@ -29,12 +30,12 @@ constexpr int leastGap = 4;
 
 QFont nameFont()
 {
-    return standin::textStyleFont(standin::TextStyle::callout);
+    return textStyleFont(TextStyle::callout);
 }
 
 QFont markFont()
 {
-    return standin::textStyleFont(standin::TextStyle::caption);
+    return textStyleFont(TextStyle::caption);
 }
 
 QRectF markRect(const QRect& row, FolderEntryDelegate::Mark mark)
@@ -118,7 +119,7 @@ bool FolderEntryDelegate::helpEvent(
         return QStyledItemDelegate::helpEvent(event, view, option, index);
     if (markOf(option, index) == Mark::onChecklist
         && markRect(option.rect, Mark::onChecklist).adjusted(-3, -3, 3, 3).contains(event->pos())) {
-        QToolTip::showText(event->globalPos(), standin::plainToolTip(onChecklistHelpText()), view);
+        QToolTip::showText(event->globalPos(), plainToolTip(onChecklistHelpText()), view);
         return true;
     }
     QToolTip::hideText();

@@ -1,6 +1,7 @@
 #include "card_detail/widgets/GoalBox.h"
 
-#include "card_detail/widgets/StandIns.h"
+#include "board_views/PlatformColors.h"
+#include "board_views/TextStyle.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -21,7 +22,7 @@ GoalBox::GoalBox(QWidget* parent)
     : QAbstractButton(parent)
 {
     setObjectName(QStringLiteral("goalBox"));
-    setFont(standin::textStyleFont(standin::TextStyle::callout));
+    setFont(textStyleFont(TextStyle::callout));
     setCursor(Qt::PointingHandCursor);
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
@@ -97,14 +98,15 @@ void GoalBox::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QColor ground = standin::quaternaryFill(palette());
+    QColor ground = platformColor(PlatformColor::quaternaryFill, palette());
     ground.setAlphaF(ground.alphaF() * (isDown() ? 1.0f : 0.5f));
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()), 6, 6);
     painter.fillPath(shape, ground);
 
     painter.setFont(font());
-    painter.setPen(shown ? palette().color(QPalette::WindowText) : standin::tertiaryText(palette()));
+    painter.setPen(
+        shown ? palette().color(QPalette::WindowText) : platformColor(PlatformColor::tertiaryText, palette()));
     const QFontMetricsF metrics(font());
     qreal y = padding + metrics.ascent();
     for (const QString& line : shownLines(width())) {

@@ -2,8 +2,8 @@
 
 #include "board_views/ColouredLabel.h"
 #include "board_views/PlatformColors.h"
+#include "board_views/TextStyle.h"
 #include "card_detail/widgets/SectionParts.h"
-#include "card_detail/widgets/StandIns.h"
 
 #include <QFontDatabase>
 #include <QFrame>
@@ -49,11 +49,11 @@ MarkdownEditorSheet::MarkdownEditorSheet(const QString& title, const QString& su
     auto* heading = new QLabel(title, this);
     heading->setObjectName(u"sheetTitle"_s);
     heading->setTextFormat(Qt::PlainText);
-    heading->setFont(standin::textStyleFont(standin::TextStyle::headline));
+    heading->setFont(textStyleFont(TextStyle::headline));
     auto* explanation = new ColouredLabel(PlatformColor::secondaryText, subtitle, this);
     explanation->setObjectName(u"sheetSubtitle"_s);
     explanation->setWordWrap(true);
-    explanation->setFont(standin::textStyleFont(standin::TextStyle::caption));
+    explanation->setFont(textStyleFont(TextStyle::caption));
     header->addWidget(heading);
     header->addWidget(explanation);
     column->addLayout(header);
@@ -72,7 +72,7 @@ MarkdownEditorSheet::MarkdownEditorSheet(const QString& title, const QString& su
     editor->viewport()->setAutoFillBackground(false);
     QPalette editing = editor->palette();
     editing.setColor(QPalette::Base, Qt::transparent);
-    editing.setColor(QPalette::PlaceholderText, standin::tertiaryText(editing));
+    editing.setColor(QPalette::PlaceholderText, platformColor(PlatformColor::tertiaryText, editing));
     editor->setPalette(editing);
     column->addWidget(editor, 1);
     column->addWidget(makeDivider(this));
@@ -81,7 +81,7 @@ MarkdownEditorSheet::MarkdownEditorSheet(const QString& title, const QString& su
     footer->setContentsMargins(16, 12, 16, 12);
     footer->setSpacing(10);
     // Our own fixed text, whose samples are rendered as what they stand for.
-    auto* hint = new standin::TertiaryLabel(QString(), this);
+    auto* hint = new ColouredLabel(PlatformColor::tertiaryText, QString(), this);
     hint->setObjectName(u"syntaxHint"_s);
     hint->setTextFormat(Qt::RichText);
     hint->setText(tr("<b>bold</b>&nbsp;&nbsp;<i>italic</i>&nbsp;&nbsp;<code>code</code>&nbsp;&nbsp;- "

@@ -3,10 +3,10 @@
 #include "board_views/ColouredLabel.h"
 #include "board_views/PlatformColors.h"
 #include "board_views/SymbolView.h"
+#include "board_views/TextStyle.h"
 #include "card_detail/widgets/ElidedLabel.h"
 #include "card_detail/widgets/PicturePreview.h"
 #include "card_detail/widgets/SectionParts.h"
-#include "card_detail/widgets/StandIns.h"
 
 #include <QFontDatabase>
 #include <QFrame>
@@ -66,7 +66,7 @@ QuickLookSheet::QuickLookSheet(QUrl url, Dismiss dismissAction, Open openAction,
     header->setContentsMargins(10, 10, 10, 10);
     title = new ElidedLabel(this);
     title->setObjectName(u"previewTitle"_s);
-    title->setFont(standin::textStyleFont(standin::TextStyle::headline));
+    title->setFont(textStyleFont(TextStyle::headline));
     auto* doneButton = new QPushButton(tr("Done"), this);
     doneButton->setObjectName(u"done"_s);
     doneButton->setDefault(true);
@@ -99,9 +99,10 @@ QuickLookSheet::QuickLookSheet(QUrl url, Dismiss dismissAction, Open openAction,
     fixed.setPixelSize(12);
     text->setFont(fixed);
     text->document()->setDocumentMargin(10);
-    cutNote = new standin::TertiaryLabel(tr("Only the beginning of this file is shown."), textPageWidget);
+    cutNote = new ColouredLabel(
+        PlatformColor::tertiaryText, tr("Only the beginning of this file is shown."), textPageWidget);
     cutNote->setObjectName(u"previewCut"_s);
-    cutNote->setFont(standin::textStyleFont(standin::TextStyle::caption));
+    cutNote->setFont(textStyleFont(TextStyle::caption));
     cutNote->setContentsMargins(10, 4, 10, 4);
     textColumn->addWidget(text, 1);
     textColumn->addWidget(cutNote);
@@ -114,7 +115,7 @@ QuickLookSheet::QuickLookSheet(QUrl url, Dismiss dismissAction, Open openAction,
     fileColumn->addWidget(
         new SymbolView(u"doc"_s, PlatformColor::secondaryText, 56, filePageWidget), 0, Qt::AlignHCenter);
     fileName = plainLabel(u"previewFileName"_s, filePageWidget);
-    fileName->setFont(standin::textStyleFont(standin::TextStyle::headline));
+    fileName->setFont(textStyleFont(TextStyle::headline));
     fileKind = plainLabel(u"previewFileKind"_s, filePageWidget);
     fileSize = plainLabel(u"previewFileSize"_s, filePageWidget);
     for (QLabel* label : {fileKind, fileSize}) {

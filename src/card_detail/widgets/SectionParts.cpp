@@ -1,6 +1,6 @@
 #include "card_detail/widgets/SectionParts.h"
 
-#include "card_detail/widgets/StandIns.h"
+#include "board_views/TextStyle.h"
 
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
@@ -24,7 +24,7 @@ QHBoxLayout* makeHeadingRow(const QString& title, QWidget* trailing, QWidget* pa
     auto* row = new QHBoxLayout;
     auto* heading = new QLabel(title, parent);
     heading->setTextFormat(Qt::PlainText);
-    heading->setFont(standin::textStyleFont(standin::TextStyle::headline));
+    heading->setFont(textStyleFont(TextStyle::headline));
     row->addWidget(heading);
     row->addStretch(1);
     if (trailing)

@@ -3,7 +3,7 @@
 #include "board_views/ColouredLabel.h"
 #include "board_views/PlatformColors.h"
 #include "board_views/SymbolView.h"
-#include "card_detail/widgets/StandIns.h"
+#include "board_views/TextStyle.h"
 #include "time/DurationText.h"
 
 #include <QDateTimeEdit>
@@ -58,7 +58,7 @@ SessionEditor::SessionEditor(const QString& title, const QDateTime& start, const
     auto* heading = new QLabel(title, this);
     heading->setObjectName(u"sheetTitle"_s);
     heading->setTextFormat(Qt::PlainText);
-    heading->setFont(standin::textStyleFont(standin::TextStyle::headline));
+    heading->setFont(textStyleFont(TextStyle::headline));
     column->addWidget(heading);
 
     auto* times = new QFormLayout;
@@ -82,7 +82,7 @@ SessionEditor::SessionEditor(const QString& title, const QDateTime& start, const
         new SymbolView(u"exclamationmark.triangle"_s, PlatformColor::orange, 13, warning), 0, Qt::AlignTop);
     auto* warningText = new ColouredLabel(PlatformColor::orange, tr("A session has to end after it starts."), warning);
     warningText->setObjectName(u"orderWarningText"_s);
-    warningText->setFont(standin::textStyleFont(standin::TextStyle::callout));
+    warningText->setFont(textStyleFont(TextStyle::callout));
     // Beside the buttons it takes two lines.
     warningText->setWordWrap(true);
     warningRow->addWidget(warningText, 1);

@@ -3,8 +3,8 @@
 #include "board_views/PlatformColors.h"
 #include "board_views/Symbols.h"
 #include "board_views/TabularDigits.h"
+#include "board_views/TextStyle.h"
 #include "card_detail/widgets/SessionListModel.h"
-#include "card_detail/widgets/StandIns.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -21,12 +21,12 @@ constexpr qreal markSymbol = 10;
 
 QFont rowFont()
 {
-    return standin::textStyleFont(standin::TextStyle::callout);
+    return textStyleFont(TextStyle::callout);
 }
 
 QFont markFont()
 {
-    return standin::textStyleFont(standin::TextStyle::caption);
+    return textStyleFont(TextStyle::caption);
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "card_detail/widgets/SessionsSection.h"
 
+#include "board_views/ColouredLabel.h"
+#include "board_views/PlainToolTip.h"
 #include "board_views/Symbols.h"
+#include "board_views/TextStyle.h"
 #include "card_detail/CardDetailModel.h"
 #include "card_detail/widgets/DigitsLabel.h"
 #include "card_detail/widgets/SectionParts.h"
@@ -8,7 +11,6 @@
 #include "card_detail/widgets/SessionListModel.h"
 #include "card_detail/widgets/SessionRowDelegate.h"
 #include "card_detail/widgets/StackListView.h"
-#include "card_detail/widgets/StandIns.h"
 #include "time/DurationText.h"
 #include "time/TimerModel.h"
 #include "time/widgets/TimerButton.h"
@@ -52,7 +54,7 @@ SessionsSection::SessionsSection(CardDetailModel& detailModel, TimerModel& timer
 
     total = new DigitsLabel(this);
     total->setObjectName(u"totalTracked"_s);
-    total->setFont(standin::textStyleFont(standin::TextStyle::body));
+    total->setFont(textStyleFont(TextStyle::body));
     column->addLayout(makeHeadingRow(tr("Time"), total, this));
 
     auto* controls = new QHBoxLayout;
@@ -60,19 +62,19 @@ SessionsSection::SessionsSection(CardDetailModel& detailModel, TimerModel& timer
     timerButton = new TimerButton(timerModel, this);
     runningClock = new DigitsLabel(this);
     runningClock->setObjectName(u"runningClock"_s);
-    runningClock->setFont(standin::textStyleFont(standin::TextStyle::body));
+    runningClock->setFont(textStyleFont(TextStyle::body));
     auto* add = new QPushButton(Symbols::icon(u"plus"_s), tr("Add"), this);
     add->setObjectName(u"addSession"_s);
-    add->setToolTip(standin::plainToolTip(tr("Record a session by hand")));
+    add->setToolTip(plainToolTip(tr("Record a session by hand")));
     controls->addWidget(timerButton);
     controls->addWidget(runningClock);
     controls->addStretch(1);
     controls->addWidget(add);
     column->addLayout(controls);
 
-    empty = new standin::TertiaryLabel(tr("No time tracked on this card yet."), this);
+    empty = new ColouredLabel(PlatformColor::tertiaryText, tr("No time tracked on this card yet."), this);
     empty->setObjectName(u"noSessions"_s);
-    empty->setFont(standin::textStyleFont(standin::TextStyle::callout));
+    empty->setFont(textStyleFont(TextStyle::callout));
     column->addWidget(empty);
 
     list = new SessionListModel(detailModel, std::move(zone), this);

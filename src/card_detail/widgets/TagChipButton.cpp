@@ -1,8 +1,11 @@
 #include "card_detail/widgets/TagChipButton.h"
 
+#include "board_views/MnemonicText.h"
+#include "board_views/PlainToolTip.h"
 #include "board_views/PlatformColors.h"
+#include "board_views/Swatch.h"
 #include "board_views/Symbols.h"
-#include "card_detail/widgets/StandIns.h"
+#include "board_views/TextStyle.h"
 #include "storage/ProjectPalette.h"
 
 #include <QAbstractButton>
@@ -52,7 +55,7 @@ protected:
 
 QFont chipFont()
 {
-    return standin::textStyleFont(standin::TextStyle::caption);
+    return textStyleFont(TextStyle::caption);
 }
 
 } // namespace
@@ -64,9 +67,9 @@ TagChipButton::TagChipButton(Tag tag, QWidget* parent)
     setObjectName(u"tagChip"_s);
     setFont(chipFont());
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setToolTip(standin::plainToolTip(shown.name));
+    setToolTip(plainToolTip(shown.name));
     auto* mark = new RemoveMark(this);
-    mark->setToolTip(standin::plainToolTip(tr("Remove from Card")));
+    mark->setToolTip(plainToolTip(tr("Remove from Card")));
     remove = mark;
     connect(mark, &QAbstractButton::clicked, this, &TagChipButton::removeRequested);
 }
@@ -91,11 +94,11 @@ void TagChipButton::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath capsule;
     capsule.addRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
-    painter.fillPath(capsule, standin::quaternaryFill(palette()));
+    painter.fillPath(capsule, platformColor(PlatformColor::quaternaryFill, palette()));
 
     const qreal middle = height() / 2.0;
-    standin::paintSwatch(painter, QRectF(horizontalPadding, middle - swatchSize / 2, swatchSize, swatchSize),
-        shown.color, swatchSize, palette());
+    Swatch::paint(painter, QRectF(horizontalPadding, middle - swatchSize / 2, swatchSize, swatchSize), shown.color,
+        swatchSize, false, palette());
     const qreal left = horizontalPadding + swatchSize + spacing;
     const QRectF nameRect(left, 0, std::max<qreal>(0, remove->x() - spacing + 2 - left), height());
     painter.setFont(font());
@@ -109,7 +112,7 @@ void TagChipButton::fillMenu(QMenu& menu)
     QMenu* colours = menu.addMenu(tr("Colour"));
     colours->setObjectName(u"tagColourMenu"_s);
     for (const ProjectPalette::Slot& slot : ProjectPalette::slots()) {
-        QAction* choice = colours->addAction(standin::escapedMnemonics(slot.name));
+        QAction* choice = colours->addAction(escapedMnemonics(slot.name));
         choice->setData(slot.light);
         // Marked only when the stored text is the slot's exactly, letter case included.
         Symbols::apply(*choice, shown.color == slot.light ? u"largecircle.fill.circle"_s : u"circle.fill"_s);

@@ -3,7 +3,7 @@
 #include "board/BoardModel.h"
 #include "board_views/ColouredLabel.h"
 #include "board_views/FlowLayout.h"
-#include "card_detail/widgets/StandIns.h"
+#include "board_views/TextStyle.h"
 #include "card_detail/widgets/TagChipButton.h"
 
 #include <QHBoxLayout>
@@ -35,7 +35,7 @@ TagsBlock::TagsBlock(BoardModel& boardModel, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
     auto* caption = new ColouredLabel(PlatformColor::secondaryText, tr("Tags"), this);
-    caption->setFont(standin::textStyleFont(standin::TextStyle::callout));
+    caption->setFont(textStyleFont(TextStyle::callout));
     column->addWidget(caption);
 
     chipRow = new QWidget(this);
