@@ -8,6 +8,7 @@
 #include "card_detail/widgets/TagChipButton.h"
 #include "card_detail/widgets/TagsBlock.h"
 
+#include <QAbstractButton>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QMenu>
@@ -124,6 +125,10 @@ TEST_F(TagsAndDeadlineTest, ChipsFollowTheBoardsOrderAndTheColourMenuMarksOnlyAn
     settle();
     handBoardCard();
     EXPECT_EQ(chipNames(), QStringList {u"beta"_s});
+    tags().chips().at(0)->findChild<QAbstractButton*>(u"removeTag"_s)->click();
+    settle();
+    handBoardCard();
+    EXPECT_TRUE(chipNames().isEmpty());
     EXPECT_EQ(model->tags().size(), 2);
     EXPECT_NE(std::find_if(model->tags().cbegin(), model->tags().cend(),
                   [&alpha](const Tag& tag) { return tag.id == alpha.id; }),

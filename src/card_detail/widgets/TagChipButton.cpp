@@ -4,6 +4,7 @@
 #include "board_views/PlainToolTip.h"
 #include "board_views/PlatformColors.h"
 #include "board_views/Swatch.h"
+#include "board_views/SymbolButton.h"
 #include "board_views/Symbols.h"
 #include "board_views/TextStyle.h"
 #include "storage/ProjectPalette.h"
@@ -27,31 +28,7 @@ constexpr int horizontalPadding = 6;
 constexpr int verticalPadding = 2;
 constexpr int spacing = 4;
 constexpr qreal swatchSize = 6;
-constexpr int removeSize = 8;
-
-// The chip's "xmark": a small bold cross in the secondary colour.
-class RemoveMark final : public QAbstractButton {
-public:
-    explicit RemoveMark(QWidget* parent)
-        : QAbstractButton(parent)
-    {
-        setObjectName(u"removeTag"_s);
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::TabFocus);
-        setFixedSize(removeSize + 4, removeSize + 4);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QColor colour = platformColor(PlatformColor::secondaryText, *this);
-        if (isDown())
-            colour = palette().color(QPalette::WindowText);
-        Symbols::paint(painter, QRectF(2, 2, removeSize, removeSize), u"xmark"_s, colour);
-    }
-};
+constexpr int removeSize = 9;
 
 QFont chipFont()
 {
@@ -68,7 +45,9 @@ TagChipButton::TagChipButton(Tag tag, QWidget* parent)
     setFont(chipFont());
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setToolTip(plainToolTip(shown.name));
-    auto* mark = new RemoveMark(this);
+    auto* mark = new SymbolButton(u"xmark"_s, PlatformColor::secondaryText, removeSize, this);
+    mark->setObjectName(u"removeTag"_s);
+    mark->setCursor(Qt::PointingHandCursor);
     mark->setToolTip(plainToolTip(tr("Remove from Card")));
     remove = mark;
     connect(mark, &QAbstractButton::clicked, this, &TagChipButton::removeRequested);
@@ -78,14 +57,14 @@ QSize TagChipButton::sizeHint() const
 {
     const QFontMetricsF metrics(font());
     const qreal width = horizontalPadding + swatchSize + spacing + metrics.horizontalAdvance(shown.name) + spacing
-        + remove->width() + horizontalPadding - 2;
+        + remove->width() + horizontalPadding;
     const qreal height = std::max<qreal>(metrics.height(), remove->height()) + 2 * verticalPadding;
     return QSize(int(std::ceil(width)), int(std::ceil(height)));
 }
 
 void TagChipButton::resizeEvent(QResizeEvent*)
 {
-    remove->move(width() - horizontalPadding + 2 - remove->width(), (height() - remove->height()) / 2);
+    remove->move(width() - horizontalPadding - remove->width(), (height() - remove->height()) / 2);
 }
 
 void TagChipButton::paintEvent(QPaintEvent*)
@@ -100,7 +79,7 @@ void TagChipButton::paintEvent(QPaintEvent*)
     Swatch::paint(painter, QRectF(horizontalPadding, middle - swatchSize / 2, swatchSize, swatchSize), shown.color,
         swatchSize, false, palette());
     const qreal left = horizontalPadding + swatchSize + spacing;
-    const QRectF nameRect(left, 0, std::max<qreal>(0, remove->x() - spacing + 2 - left), height());
+    const QRectF nameRect(left, 0, std::max<qreal>(0, remove->x() - spacing - left), height());
     painter.setFont(font());
     painter.setPen(palette().color(QPalette::WindowText));
     painter.drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
