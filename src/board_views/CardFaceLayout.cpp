@@ -196,17 +196,20 @@ void layoutPathLine(
             fixed += natural;
     }
     const qreal parentWanted = widths.back();
+    // Cut to nothing, the parent path still shows its ellipsis, so that the cut is seen.
+    const qreal parentLeast = std::min(parentWanted, textWidth(u"…"_s, font));
     const qreal namesWanted = std::accumulate(names.begin(), names.end(), qreal(0));
     const qreal room = std::max<qreal>(0, width - fixed);
-    widths.back() = std::clamp(room - namesWanted, qreal(0), parentWanted);
-    if (namesWanted > room) {
-        const QList<qreal> shares = shareRoom(names, room);
+    const qreal namesRoom = std::max<qreal>(0, room - parentLeast);
+    if (namesWanted > namesRoom) {
+        const QList<qreal> shares = shareRoom(names, namesRoom);
         qsizetype next = 0;
         for (qsizetype i = 0; i + 1 < items.size(); ++i) {
             if (items[i].kind == Item::Kind::text)
                 widths[i] = shares[next++];
         }
     }
+    widths.back() = std::clamp(room - std::min(namesWanted, namesRoom), parentLeast, parentWanted);
 
     const qreal height = pathLineHeight(font);
     qreal x = origin.x();

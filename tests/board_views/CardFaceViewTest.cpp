@@ -225,7 +225,9 @@ TEST(CardFaceView, ThePathLineElidesTheParentPathFirst)
     card.card.displayName = QString(60, u'n');
     card.project->name = QString(60, u'p');
     const CardFaceLayout crowded = laidOut(card, false, 220);
-    EXPECT_EQ(crowded.pathItems[5].rect.width(), 0);
+    const QFontMetricsF path(viewFont(QApplication::font(), 11));
+    EXPECT_EQ(path.elidedText(crowded.pathItems[5].text, Qt::ElideLeft, crowded.pathItems[5].rect.width()), u"…"_s)
+        << "the parent path keeps its ellipsis";
     EXPECT_NEAR(crowded.pathItems[0].rect.width(), crowded.pathItems[3].rect.width(), 0.01);
     EXPECT_LE(crowded.pathItems[5].rect.right(), crowded.card.right() - 11 + 0.01);
 }
