@@ -301,6 +301,9 @@ TEST(CardFaceView, NamesAndPathsFromDataShowLiterally)
         EXPECT_EQ(document.toPlainText(), card.card.displayPath);
         EXPECT_TRUE(Qt::mightBeRichText(plainToolTip(text)));
     }
+    QTextDocument lines;
+    lines.setHtml(plainToolTip(u"first  line\nsecond <line>"_s));
+    EXPECT_EQ(lines.toPlainText(), u"first  line\nsecond <line>"_s) << "spaces and line breaks kept";
     EXPECT_EQ(plainToolTip(QString()), QString());
 }
 
