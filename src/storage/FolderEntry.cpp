@@ -1,12 +1,12 @@
 #include "storage/FolderEntry.h"
 
 #include "platform/FileSystem.h"
+#include "platform/LocalizedStandardOrder.h"
 #include "platform/PlatformError.h"
 #include "storage/FilePlatform.h"
 
 #include <QCollator>
 #include <QDir>
-#include <QLocale>
 
 #include <algorithm>
 #include <cerrno>
@@ -38,12 +38,7 @@ QList<FolderEntry> FolderEntry::contents(const FilePlatform& platform, const QUr
         entries.append(FolderEntry {QUrl::fromLocalFile(path), item.name, type == FileType::directory});
     }
 
-    // In the C locale QCollator compares code points and ignores numeric mode; there the root order,
-    // which English uses, is what a file manager shows.
-    const QLocale current;
-    QCollator collator(current.language() == QLocale::C ? QLocale(QLocale::English) : current);
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    const QCollator collator = localizedStandardCollator();
     std::stable_sort(entries.begin(), entries.end(), [&collator](const FolderEntry& a, const FolderEntry& b) {
         if (a.isDirectory != b.isDirectory)
             return a.isDirectory;

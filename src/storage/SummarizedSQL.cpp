@@ -1,7 +1,8 @@
 #include "storage/SummarizedSQL.h"
 
+#include "core/Graphemes.h"
+
 #include <QStringList>
-#include <QTextBoundaryFinder>
 
 namespace plenko {
 
@@ -56,17 +57,7 @@ QString summarizedSQL(const QString& sql)
     const QString joined = pieces.join(u' ');
 
     // Characters are counted as the user sees them (grapheme clusters), not as UTF-16 units.
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, joined);
-    qsizetype count = 0;
-    qsizetype cutAt = -1;
-    while (graphemes.toNextBoundary() != -1) {
-        ++count;
-        if (count == 117)
-            cutAt = graphemes.position();
-        if (count > 120)
-            return joined.left(cutAt) + QStringLiteral("...");
-    }
-    return joined;
+    return truncatedGraphemes(joined, 120, 117, u"...");
 }
 
 } // namespace plenko

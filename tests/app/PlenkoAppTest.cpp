@@ -4,9 +4,12 @@
 #include "app/widgets/MenuBarExtra.h"
 #include "app/widgets/StartupGatedView.h"
 #include "support/MenuReading.h"
+#include "time/widgets/AnalyticsView.h"
+#include "time/widgets/TimerLabelButton.h"
 
 #include <QMenu>
 #include <QMenuBar>
+#include <QSystemTrayIcon>
 #include <QToolButton>
 #include <QtCore/qtestsupport_core.h>
 #include <QtTest/QSignalSpy>
@@ -61,6 +64,7 @@ TEST_F(PlenkoAppTest, EachWindowIsMadeOnceAndBroughtBackWhenOpenedAgain)
     app->retry();
     ASSERT_TRUE(waitForStartup(AppModel::Startup::Kind::ready));
     EXPECT_FALSE(content->showsPlaceholder());
+    EXPECT_TRUE(qobject_cast<AnalyticsView*>(content->content()));
     EXPECT_FALSE(diagnostics->findChild<StartupGatedView*>()->showsPlaceholder());
 }
 
@@ -113,10 +117,34 @@ TEST_F(PlenkoAppTest, WithoutATrayClosingTheBoardWindowQuitsAndTheMenuOpensFromT
     ASSERT_TRUE(waitForStartup(AppModel::Startup::Kind::ready));
     QMenu& menu = plenko->menuBarExtra().menu();
     plenko->menuBarExtra().fillMenu(menu);
-    EXPECT_EQ(test::menuTexts(menu), (QStringList {u"Open Board Window"_s, u"Quit Plenko"_s}));
+    EXPECT_EQ(test::menuTexts(menu),
+        (QStringList {u"No timer running"_s, u"-"_s, u"Nothing in progress"_s, u"-"_s, u"Show Plenko"_s, u"-"_s,
+            u"Open Board Window"_s, u"Quit Plenko"_s}));
+    EXPECT_TRUE(qobject_cast<TimerLabelButton*>(corner));
 
     board->close();
     EXPECT_EQ(quits, 1) << "the quit goes through the application, which asks the delegate";
+}
+
+TEST_F(PlenkoAppTest, TheTrayFollowsTheTimerOnceStartUpHasMadeIt)
+{
+    configure();
+    const auto plenko = windows(true);
+    MenuBarExtra& extra = plenko->menuBarExtra();
+    ASSERT_TRUE(extra.trayIcon());
+    EXPECT_EQ(extra.label().symbol(), u"timer"_s);
+    app->start();
+    ASSERT_TRUE(waitForStartup(AppModel::Startup::Kind::ready));
+    const Card card = addCard(*app, u"Report & slides"_s);
+
+    QSignalSpy running(app->timer(), &TimerModel::runningChanged);
+    app->timer()->start(card);
+    ASSERT_TRUE(running.wait(eventTimeout));
+    EXPECT_EQ(extra.label().symbol(), u"record.circle"_s);
+    EXPECT_EQ(extra.trayIcon()->toolTip(), u"0:00 Report &amp; slides"_s);
+    // The menu is filled again once the change is over, without being opened.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(test::menuTexts(extra.menu()).first(), u"Tracking Report && slides"_s);
 }
 
 TEST_F(PlenkoAppTest, CtrlQQuitsFromEveryWindow)

@@ -2,24 +2,17 @@
 
 #include "app/AppModel.h"
 #include "app/widgets/StartupPlaceholder.h"
-#include "board_views/Symbols.h"
+#include "time/widgets/TimerLabelButton.h"
+#include "time/widgets/TimerMenuContent.h"
+#include "time/widgets/TimerTrayItem.h"
 
-#include <QCursor>
 #include <QMenu>
 #include <QSystemTrayIcon>
-#include <QToolButton>
+#include <QTimer>
 
 namespace plenko {
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// Slot of the timer's own menu (TimerMenuContent): the running session, the cards to start a timer on
-// and "Show Plenko", over the timer and the board.
-void addTimerMenuContent(QMenu&, TimerModel&, BoardModel&) { }
-
-} // namespace
 
 MenuBarExtra::MenuBarExtra(AppModel& appModel, bool trayAvailable, Actions menuActions, QObject* parent)
     : QObject(parent)
@@ -29,33 +22,58 @@ MenuBarExtra::MenuBarExtra(AppModel& appModel, bool trayAvailable, Actions menuA
 {
     popup->setObjectName(u"menuBarExtra"_s);
     connect(popup.get(), &QMenu::aboutToShow, this, [this] { fillMenu(*popup); });
-    fillMenu(*popup);
+    connect(&app, &AppModel::timerChanged, this, &MenuBarExtra::followModels);
+    connect(&app, &AppModel::boardChanged, this, &MenuBarExtra::followModels);
+    followModels();
     if (!trayAvailable)
         return;
-    tray = new QSystemTrayIcon(Symbols::icon(u"timer"_s), this);
-    tray->setToolTip(u"Plenko"_s);
-    tray->setContextMenu(popup.get());
-    connect(tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        // A left click opens the same menu as a right click.
-        if (reason == QSystemTrayIcon::Trigger)
-            popup->popup(QCursor::pos());
-    });
-    tray->show();
+    trayItem = new TimerTrayItem(timerLabel, *popup, this);
+    trayItem->trayIcon().show();
 }
 
-MenuBarExtra::~MenuBarExtra() = default;
+MenuBarExtra::~MenuBarExtra()
+{
+    // The tray item shows the label and the menu, which go with this object's members.
+    delete trayItem;
+}
 
-void MenuBarExtra::fillMenu(QMenu& menu) const
+QSystemTrayIcon* MenuBarExtra::trayIcon() const
+{
+    return trayItem ? &trayItem->trayIcon() : nullptr;
+}
+
+void MenuBarExtra::followModels()
+{
+    timerLabel.setTimer(app.timer());
+    content.reset();
+    if (TimerModel* timer = app.timer(); timer && app.board()) {
+        content = std::make_unique<TimerMenuContent>(*timer, *app.board(), raiseOpenWindows);
+        connect(content.get(), &TimerMenuContent::changed, this, &MenuBarExtra::scheduleRefill);
+    }
+    fillMenu(*popup);
+}
+
+void MenuBarExtra::scheduleRefill()
+{
+    if (refillScheduled)
+        return;
+    refillScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        refillScheduled = false;
+        fillMenu(*popup);
+    });
+}
+
+void MenuBarExtra::fillMenu(QMenu& menu)
 {
     menu.clear();
-    if (TimerModel* timer = app.timer(); timer && app.board()) {
-        addTimerMenuContent(menu, *timer, *app.board());
+    if (content) {
+        content->fill(menu);
     } else {
         QAction* starting = menu.addAction(startupPlaceholderText());
         starting->setEnabled(false);
     }
-    if (!menu.isEmpty())
-        menu.addSeparator();
+    menu.addSeparator();
     // With a tray the board window may be closed while Plenko runs on: this brings it back.
     QAction* open = menu.addAction(tr("Open Board Window"));
     open->setObjectName(u"openBoardWindow"_s);
@@ -71,15 +89,10 @@ void MenuBarExtra::fillMenu(QMenu& menu) const
     });
 }
 
-QToolButton* MenuBarExtra::makeCornerButton(QWidget* parent) const
+QToolButton* MenuBarExtra::makeCornerButton(QWidget* parent)
 {
-    auto* button = new QToolButton(parent);
+    auto* button = new TimerLabelButton(timerLabel, *popup, parent);
     button->setObjectName(u"menuBarExtraButton"_s);
-    button->setIcon(Symbols::icon(u"timer"_s));
-    button->setToolTip(u"Plenko"_s);
-    button->setAutoRaise(true);
-    button->setPopupMode(QToolButton::InstantPopup);
-    button->setMenu(popup.get());
     return button;
 }
 

@@ -7,6 +7,7 @@
 #include "app/widgets/RootView.h"
 #include "app/widgets/StartupGatedView.h"
 #include "platform/desktop/DesktopApplication.h"
+#include "time/widgets/AnalyticsView.h"
 
 #include <QAction>
 #include <QMenuBar>
@@ -20,10 +21,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Slot of the analytics window's view (AnalyticsView) over its model.
-QWidget* analyticsView(QObject&)
+QWidget* analyticsView(QObject& model)
 {
-    return new QWidget;
+    return new AnalyticsView(static_cast<AnalyticsModel&>(model));
 }
 
 // Slot of the diagnostics window's view (DiagnosticsView) over its model.

@@ -1,0 +1,70 @@
+#include "time/widgets/ChartStyle.h"
+
+#include "board_views/PlatformColors.h"
+#include "time/widgets/AnalyticsFonts.h"
+
+#include <QAbstractAxis>
+#include <QChart>
+#include <QChartView>
+#include <QGraphicsLayout>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QPalette>
+
+namespace plenko {
+
+void applyChartPalette(QChart& chart, const QPalette& palette)
+{
+    const QColor text = palette.color(QPalette::WindowText);
+    const QColor secondary = platformColor(PlatformColor::secondaryText, palette);
+    const QColor separator = platformColor(PlatformColor::separator, palette);
+    chart.setBackgroundVisible(false);
+    chart.setPlotAreaBackgroundVisible(false);
+    const QList<QAbstractAxis*> axes = chart.axes();
+    for (QAbstractAxis* axis : axes) {
+        axis->setLabelsFont(analytics::captionFont());
+        axis->setLabelsColor(secondary);
+        axis->setTitleFont(analytics::captionFont());
+        axis->setTitleBrush(secondary);
+        axis->setLinePenColor(separator);
+        axis->setGridLineColor(separator);
+        axis->setShadesVisible(false);
+    }
+    chart.legend()->setFont(analytics::captionFont());
+    // Per marker: the legend's own label colour would also ring each marker in it.
+    const QList<QLegendMarker*> markers = chart.legend()->markers();
+    for (QLegendMarker* marker : markers) {
+        marker->setLabelBrush(text);
+        marker->setPen(Qt::NoPen);
+    }
+}
+
+void clearChart(QChart& chart)
+{
+    chart.removeAllSeries();
+    const QList<QAbstractAxis*> axes = chart.axes();
+    for (QAbstractAxis* axis : axes) {
+        chart.removeAxis(axis);
+        delete axis;
+    }
+}
+
+QChartView* makeChartView(QChart* chart, int height, QWidget* parent)
+{
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chart->setMargins(QMargins(0, 0, 0, 0));
+    chart->layout()->setContentsMargins(0, 0, 0, 0);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    auto* view = new QChartView(chart, parent);
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setFrameShape(QFrame::NoFrame);
+    view->setBackgroundBrush(Qt::NoBrush);
+    view->viewport()->setAutoFillBackground(false);
+    view->setAttribute(Qt::WA_TranslucentBackground);
+    view->setFixedHeight(height);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    return view;
+}
+
+} // namespace plenko

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+namespace plenko {
+
+// Text from data on one line: line breaks and tabs become spaces (a tab in a menu entry would start its
+// shortcut column).
+QString oneLine(QString text);
+
+// Text from data for a menu entry or a button: on one line, every "&" doubled so that none marks a
+// shortcut letter.
+QString menuText(const QString& text);
+
+} // namespace plenko
