@@ -97,6 +97,7 @@ int main(int argc, char* argv[])
         plenko::PlenkoApp::Options options;
         options.trayAvailable = QSystemTrayIcon::isSystemTrayAvailable();
         options.workspace = std::make_shared<plenko::DesktopWorkspace>();
+        options.finder = plenko::FinderIntegrationPlatform::system();
         plenko::PlenkoApp windows(app, appearance, application, plenko::InstallLocation::check(), std::move(options));
         // A second launch brings the board window back, from the tray or minimised alike.
         QObject::connect(

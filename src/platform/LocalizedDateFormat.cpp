@@ -4,6 +4,8 @@
 #include <unicode/udatpg.h>
 #include <unicode/uloc.h>
 
+#include <QRegularExpression>
+
 #include <array>
 
 namespace plenko {
@@ -61,6 +63,7 @@ QByteArray LocalizedDateFormat::icuLocale(const QLocale& locale)
 LocalizedDateFormat::LocalizedDateFormat(const QLocale& locale, const QString& skeleton, const QTimeZone& timeZone)
     : locale(locale)
     , timeZone(timeZone)
+    , namesDay(skeleton.contains(QRegularExpression(QStringLiteral("[yMLdEc]"))))
 {
     const QByteArray identifier = icuLocale(locale);
     UErrorCode status = U_ZERO_ERROR;
@@ -92,9 +95,11 @@ LocalizedDateFormat::~LocalizedDateFormat() = default;
 QString LocalizedDateFormat::format(const QDateTime& moment) const
 {
     const QDateTime local = moment.toTimeZone(timeZone);
-    // Without ICU the locale's short date still names the day.
-    if (!formatter)
-        return locale.toString(local.date(), QLocale::ShortFormat);
+    // Without ICU the locale's own short forms still name the day or the time.
+    if (!formatter) {
+        return namesDay ? locale.toString(local.date(), QLocale::ShortFormat)
+                        : locale.toString(local.time(), QLocale::LongFormat);
+    }
     const QDateTime wallClock(local.date(), local.time(), Qt::UTC);
     const auto date = static_cast<UDate>(wallClock.toMSecsSinceEpoch());
     return icuString([&](UChar* buffer, int32_t capacity, UErrorCode* error) {

@@ -11,13 +11,15 @@ namespace plenko {
 
 // Dates in a locale's own form for a skeleton of date fields, through ICU's pattern generator: the skeleton
 // "dMMM" reads "Feb 3" in en_US, "3 Feb" in en_GB, "3. Feb." in de_DE, "3 feb." in sv_SE and "2月3日" in
-// ja_JP. For dates only: the day is taken in the formatter's time zone and no zone is written.
+// ja_JP. The moment is taken in the formatter's time zone and no zone is written.
 class LocalizedDateFormat {
 public:
     // Day of month and abbreviated month name.
     static constexpr char16_t dayAndMonth[] = u"dMMM";
     // The complete date without the time: weekday, day, month and year ("Tuesday, February 3, 2026").
     static constexpr char16_t longDate[] = u"yMMMMEEEEd";
+    // The time of day with its seconds, in the locale's 12- or 24-hour form ("3:04:05 PM", "15:04:05").
+    static constexpr char16_t timeOfDay[] = u"jms";
 
     LocalizedDateFormat(const QLocale& locale, const QString& skeleton, const QTimeZone& timeZone);
     ~LocalizedDateFormat();
@@ -37,6 +39,7 @@ private:
 
     QLocale locale;
     QTimeZone timeZone;
+    bool namesDay = true; // the skeleton asks for a date, not only a time
     QString localPattern;
     std::unique_ptr<Formatter> formatter; // none when ICU could not build one
 };

@@ -15,6 +15,7 @@ void AppWindowsFixture::SetUp()
 {
     fakes.locator->dataHome = dir.filePath(QStringLiteral("data"));
     setApplicationPalette(QPalette());
+    application.setDelegate(&delegate);
     app = std::make_unique<AppModel>(platform());
     appearance = std::make_unique<AppearanceSetting>(defaults);
 }
@@ -23,6 +24,7 @@ void AppWindowsFixture::TearDown()
 {
     appearance.reset();
     app.reset();
+    application.setDelegate(nullptr);
     setApplicationPalette(QPalette());
 }
 
@@ -30,12 +32,22 @@ AppPlatform AppWindowsFixture::platform()
 {
     BoardPlatform board = BoardPlatform::system(openPanel, std::make_shared<FakePasteboard>());
     board.workspace = workspace;
-    return AppPlatform {fakes.platform(), std::make_shared<FakeNotificationCenter>(), defaults, board, &application};
+    board.attributes = attributes;
+    board.preferences = groupPreferences;
+    return AppPlatform {fakes.platform(), notifications, defaults, board, &application};
 }
 
 void AppWindowsFixture::configure()
 {
     fakes.environment->values.insert(QStringLiteral("PLENKO_APP_GROUP"), QStringLiteral("test.group"));
+}
+
+void AppWindowsFixture::start()
+{
+    configure();
+    await(app->start());
+    ASSERT_EQ(app->startup(), AppModel::Startup::ready());
+    ASSERT_TRUE(app->board());
 }
 
 bool AppWindowsFixture::waitForStartup(AppModel::Startup::Kind kind)
@@ -45,7 +57,7 @@ bool AppWindowsFixture::waitForStartup(AppModel::Startup::Kind kind)
         eventTimeout);
 }
 
-Card AppWindowsFixture::addCard(AppModel& model, const QString& name)
+Card AppWindowsFixture::addCard(AppModel& model, const QString& name, CardStatus status)
 {
     const QString folder = dir.makeFolder(QStringLiteral("folders/") + name);
     Card card;
@@ -53,9 +65,16 @@ Card AppWindowsFixture::addCard(AppModel& model, const QString& name)
     card.bookmark = SecurityScopedBookmark::create(FilePlatform::system(), QUrl::fromLocalFile(folder));
     card.displayPath = folder;
     card.displayName = name;
+    card.status = status;
+    card.sortOrder = static_cast<double>(model.board()->cards().size());
     await(model.services()->database->insertCard(card));
     await(model.board()->reload());
     return card;
+}
+
+std::optional<Card> AppWindowsFixture::storedCard(const QString& id) const
+{
+    return await(app->services()->database->fetchCard(id));
 }
 
 } // namespace plenko::test

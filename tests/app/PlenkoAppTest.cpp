@@ -1,14 +1,22 @@
 #include "app/widgets/PlenkoApp.h"
 #include "app/AppWindowsFixture.h"
 #include "app/widgets/BoardWindow.h"
+#include "app/widgets/DiagnosticsView.h"
 #include "app/widgets/MenuBarExtra.h"
+#include "app/widgets/PlenkoCommands.h"
+#include "app/widgets/SettingsView.h"
 #include "app/widgets/StartupGatedView.h"
+#include "support/DatabaseFixture.h"
+#include "support/FakeFinderIntegrationPlatform.h"
 #include "support/MenuReading.h"
+#include "support/OpenSessionFile.h"
+#include "time/TimerModel.h"
 #include "time/widgets/AnalyticsView.h"
 #include "time/widgets/TimerLabelButton.h"
 
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QToolButton>
 #include <QtCore/qtestsupport_core.h>
@@ -22,14 +30,16 @@ using namespace Qt::StringLiterals;
 
 class PlenkoAppTest : public test::AppWindowsFixture {
 protected:
-    std::unique_ptr<PlenkoApp> windows(bool tray)
+    test::FakeFinderIntegrationPlatform finder;
+
+    std::unique_ptr<PlenkoApp> windows(bool tray, InstallLocation::Verdict verdict = InstallLocation::Verdict::ok)
     {
         PlenkoApp::Options options;
         options.trayAvailable = tray;
         options.workspace = workspace;
         options.boardViews.confirmations = confirmations;
-        return std::make_unique<PlenkoApp>(
-            *app, *appearance, application, InstallLocation::Verdict::ok, std::move(options));
+        options.finder = finder.platform();
+        return std::make_unique<PlenkoApp>(*app, *appearance, application, verdict, std::move(options));
     }
 };
 
@@ -163,23 +173,98 @@ TEST_F(PlenkoAppTest, CtrlQQuitsFromEveryWindow)
     EXPECT_EQ(quits, 1) << "the application quits once";
 }
 
-TEST_F(PlenkoAppTest, TheFileMenuOffersAddingFoldersOnceTheBoardExists)
+TEST_F(PlenkoAppTest, EveryWindowCarriesTheMenusAndTheirItemsOpenTheWindows)
 {
     const auto plenko = windows(true);
-    BoardWindow& board = plenko->boardWindow();
-    const auto* file = board.menuBar()->findChild<QMenu*>(u"fileMenu"_s);
-    ASSERT_TRUE(file);
-    EXPECT_EQ(test::menuTexts(*file), (QStringList {u"Add Folder…"_s, u"-"_s, u"Quit Plenko"_s}));
-    QAction* add = test::menuItem(*file, u"Add Folder…"_s);
-    EXPECT_EQ(add->shortcut(), QKeySequence(u"Ctrl+O"_s));
-    EXPECT_FALSE(add->isEnabled());
-    configure();
-    plenko->openWindow(PlenkoApp::boardWindowID());
-    ASSERT_TRUE(waitForStartup(AppModel::Startup::Kind::ready));
-    EXPECT_TRUE(add->isEnabled());
-    add->trigger();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !openPanel->requests.isEmpty(); }, eventTimeout));
+    for (const QString& id : {PlenkoApp::boardWindowID(), PlenkoApp::analyticsWindowID(),
+             PlenkoApp::diagnosticsWindowID(), PlenkoApp::settingsWindowID()}) {
+        SCOPED_TRACE(id.toStdString());
+        QWidget* window = plenko->openWindow(id);
+        const auto* bar = window->findChild<QMenuBar*>();
+        ASSERT_TRUE(bar);
+        QStringList titles;
+        for (QAction* menu : bar->actions())
+            titles.append(menu->text());
+        EXPECT_EQ(titles, (QStringList {u"&File"_s, u"&View"_s, u"&Card"_s, u"&Timer"_s}));
+    }
+    QWidget* settings = plenko->window(PlenkoApp::settingsWindowID());
+    EXPECT_EQ(settings->windowTitle(), u"Settings"_s);
+    EXPECT_EQ(settings->minimumSize(), settings->maximumSize()) << "fixed: as wide as the form, as tall as its rows";
+    EXPECT_TRUE(settings->findChild<SettingsView*>());
+
+    // Hidden windows come back through the menus of the one in front, the same window each time.
+    for (const QString& id : {PlenkoApp::analyticsWindowID(), PlenkoApp::diagnosticsWindowID()})
+        plenko->window(id)->close();
+    plenko->boardWindow().close();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(settings));
+    QTest::keyClick(settings, Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(plenko->window(PlenkoApp::diagnosticsWindowID())->isVisible());
+    plenko->commands().action(PlenkoCommands::Command::analytics).trigger();
+    EXPECT_TRUE(plenko->window(PlenkoApp::analyticsWindowID())->isVisible());
+    settings->close();
+    plenko->commands().action(PlenkoCommands::Command::settings).trigger();
+    EXPECT_EQ(plenko->window(PlenkoApp::settingsWindowID()), settings);
+    EXPECT_TRUE(settings->isVisible());
 }
+
+TEST_F(PlenkoAppTest, TheDiagnosticsWindowShowsThePlaceholderThenLoadsTheReportEachTimeItIsShown)
+{
+    const auto plenko = windows(true);
+    QWidget* window = plenko->openWindow(PlenkoApp::diagnosticsWindowID());
+    auto* content = window->findChild<StartupGatedView*>();
+    ASSERT_TRUE(content);
+    EXPECT_TRUE(content->showsPlaceholder());
+
+    configure();
+    test::await(app->start());
+    auto* view = qobject_cast<DiagnosticsView*>(content->content());
+    ASSERT_TRUE(view) << "switched by itself once the model exists";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->report(); }, eventTimeout));
+
+    window->close();
+    plenko->openWindow(PlenkoApp::diagnosticsWindowID());
+    EXPECT_EQ(app->diagnostics()->state().kind, DiagnosticsModel::State::Kind::loading) << "a new report";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->report(); }, eventTimeout));
+}
+
+// Every way to quit asks the delegate, which ends a running session in the database before it lets go.
+class QuitPathTest : public PlenkoAppTest, public ::testing::WithParamInterface<const char*> { };
+
+TEST_P(QuitPathTest, StopsTheRunningTimerInTheDatabaseBeforeTheApplicationEnds)
+{
+    const std::string path = GetParam();
+    const bool tray = path != "closing the board window without a tray";
+    const auto verdict = path == "the gate" ? InstallLocation::Verdict::translocated : InstallLocation::Verdict::ok;
+    configure();
+    const auto plenko = windows(tray, verdict);
+    BoardWindow& board = *qobject_cast<BoardWindow*>(plenko->openWindow(PlenkoApp::boardWindowID()));
+    ASSERT_TRUE(waitForStartup(AppModel::Startup::Kind::ready));
+    const Card card = addCard(*app, u"Thesis"_s);
+    test::await(app->timer()->start(card));
+    const QString database = app->services()->database->path();
+    ASSERT_TRUE(test::openSessionIn(database));
+
+    std::optional<std::optional<TimeSession>> openAtQuit;
+    onQuit = [&] { openAtQuit = test::openSessionIn(database); };
+    if (path == "Ctrl+Q") {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&board));
+        QTest::keyClick(&board, Qt::Key_Q, Qt::ControlModifier);
+    } else if (path == "the tray menu") {
+        plenko->menuBarExtra().fillMenu(plenko->menuBarExtra().menu());
+        test::menuItem(plenko->menuBarExtra().menu(), u"Quit Plenko"_s)->trigger();
+    } else if (path == "the gate") {
+        board.findChild<QPushButton*>(u"quit"_s)->click();
+    } else {
+        board.close();
+    }
+    EXPECT_EQ(quits, 0) << "held while the session stops";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return quits == 1; }, eventTimeout));
+    ASSERT_TRUE(openAtQuit);
+    EXPECT_EQ(*openAtQuit, std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryQuit, QuitPathTest,
+    ::testing::Values("Ctrl+Q", "the tray menu", "the gate", "closing the board window without a tray"));
 
 } // namespace
 } // namespace plenko

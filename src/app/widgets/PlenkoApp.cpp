@@ -2,9 +2,12 @@
 
 #include "app/AppModel.h"
 #include "app/widgets/BoardWindow.h"
+#include "app/widgets/DiagnosticsView.h"
+#include "app/widgets/FittedScrollArea.h"
 #include "app/widgets/MenuBarExtra.h"
 #include "app/widgets/PlenkoCommands.h"
 #include "app/widgets/RootView.h"
+#include "app/widgets/SettingsView.h"
 #include "app/widgets/StartupGatedView.h"
 #include "platform/desktop/DesktopApplication.h"
 #include "time/widgets/AnalyticsView.h"
@@ -26,27 +29,19 @@ QWidget* analyticsView(QObject& model)
     return new AnalyticsView(static_cast<AnalyticsModel&>(model));
 }
 
-// Slot of the diagnostics window's view (DiagnosticsView) over its model.
-QWidget* diagnosticsView(QObject&)
-{
-    return new QWidget;
-}
-
-// Slot of the settings window's content (SettingsView) over the application and the appearance.
-QWidget* settingsView(AppModel&, AppearanceSetting&)
-{
-    return new QWidget;
-}
-
-QWidget* makeSecondaryWindow(const QString& identifier, const QString& title, QSize size, QWidget* content)
+// A window of its own with the menu bar, so that the commands work while the board window is hidden.
+QWidget* makeSecondaryWindow(
+    const QString& identifier, const QString& title, QWidget* content, PlenkoCommands& commands)
 {
     auto* window = new QWidget(nullptr, Qt::Window);
     window->setObjectName(identifier + u"Window"_s);
     window->setWindowTitle(title);
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
+    auto* menuBar = new QMenuBar(window);
+    commands.addMenus(*menuBar);
+    layout->setMenuBar(menuBar);
     layout->addWidget(content);
-    window->resize(size);
     return window;
 }
 
@@ -62,14 +57,19 @@ PlenkoApp::PlenkoApp(AppModel& appModel, AppearanceSetting& appearanceSetting, D
     , options(std::move(appOptions))
 {
     const QPointer<DesktopApplication> target(&application);
-    quit = new QAction(tr("Quit Plenko"), this);
-    quit->setObjectName(u"quit"_s);
-    quit->setShortcut(QKeySequence(u"Ctrl+Q"_s));
-    connect(quit, &QAction::triggered, this, [target] {
-        if (target)
-            target->terminate();
-    });
     const QPointer<PlenkoApp> self(this);
+    const auto opener = [self](const QString& identifier) {
+        return [self, identifier] {
+            if (self)
+                self->openWindow(identifier);
+        };
+    };
+    menuCommands = std::make_unique<PlenkoCommands>(app,
+        WindowActions {
+            opener(analyticsWindowID()), opener(diagnosticsWindowID()), opener(settingsWindowID()), [target] {
+                if (target)
+                    target->terminate();
+            }});
     extra = std::make_unique<MenuBarExtra>(app, options.trayAvailable,
         MenuBarExtra::Actions {[self] {
                                    if (self)
@@ -85,6 +85,11 @@ PlenkoApp::~PlenkoApp()
 {
     // Windows first: their views refer to the models and to the tray's menu.
     qDeleteAll(windows);
+}
+
+QAction& PlenkoApp::quitAction() const
+{
+    return menuCommands->action(PlenkoCommands::Command::quit);
 }
 
 BoardWindow& PlenkoApp::boardWindow()
@@ -129,26 +134,29 @@ QWidget* PlenkoApp::makeWindow(const QString& identifier)
                 if (target)
                     target->terminate();
             });
-        PlenkoCommands::build(*board->menuBar(), app, *quit);
+        menuCommands->addMenus(*board->menuBar());
         if (!tray)
             board->menuBar()->setCornerWidget(extra->makeCornerButton(board->menuBar()));
         window = board;
     } else if (identifier == analyticsWindowID()) {
         auto* content = new StartupGatedView([this] { return static_cast<QObject*>(app.analytics()); }, analyticsView);
         connect(&app, &AppModel::analyticsChanged, content, &StartupGatedView::refresh);
-        window = makeSecondaryWindow(identifier, tr("Analytics"), QSize(720, 720), content);
+        window = makeSecondaryWindow(identifier, tr("Analytics"), content, *menuCommands);
+        window->resize(720, 720);
     } else if (identifier == diagnosticsWindowID()) {
-        auto* content
-            = new StartupGatedView([this] { return static_cast<QObject*>(app.diagnostics()); }, diagnosticsView);
+        auto* content = new StartupGatedView([this] { return static_cast<QObject*>(app.diagnostics()); },
+            [](QObject& model) { return new DiagnosticsView(*qobject_cast<DiagnosticsModel*>(&model)); });
         connect(&app, &AppModel::diagnosticsChanged, content, &StartupGatedView::refresh);
-        window = makeSecondaryWindow(identifier, tr("Plenko Diagnostics"), QSize(760, 680), content);
+        window = makeSecondaryWindow(identifier, tr("Plenko Diagnostics"), content, *menuCommands);
+        window->resize(760, 680);
     } else if (identifier == settingsWindowID()) {
-        window = makeSecondaryWindow(identifier, tr("Settings"), QSize(480, 420), settingsView(app, appearance));
+        window = makeSecondaryWindow(identifier, tr("Settings"),
+            new FittedScrollArea(new SettingsView(app, appearance, options.finder)), *menuCommands);
+        // As wide as the form and as tall as its rows, which change when start-up ends.
+        window->layout()->setSizeConstraint(QLayout::SetFixedSize);
     } else {
         return nullptr;
     }
-    // Ctrl+Q quits from every window.
-    window->addAction(quit);
     return window;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/InstallLocation.h"
 #include "board_views/BoardViewServices.h"
+#include "finder/FinderIntegration.h"
 
 #include <QHash>
 #include <QObject>
@@ -19,11 +20,12 @@ class AppearanceSetting;
 class BoardWindow;
 class DesktopApplication;
 class MenuBarExtra;
+class PlenkoCommands;
 class Workspace;
 
 // The application's windows and its tray item over the one AppModel: the board window, the analytics,
 // diagnostics and settings windows, each made once and brought to the front when opened again, and the
-// quit command they all carry. Main thread only.
+// menu commands whose menu bar every window carries. Main thread only.
 class PlenkoApp final : public QObject {
     Q_OBJECT
 
@@ -33,6 +35,8 @@ public:
         bool trayAvailable = false;
         std::shared_ptr<Workspace> workspace;
         BoardViewServices boardViews;
+        // What the settings window's file-manager section reaches.
+        FinderIntegrationPlatform finder;
     };
 
     static QString boardWindowID() { return QStringLiteral("board"); }
@@ -51,7 +55,8 @@ public:
     QWidget* window(const QString& identifier) const { return windows.value(identifier); }
     BoardWindow& boardWindow();
     MenuBarExtra& menuBarExtra() const { return *extra; }
-    QAction& quitAction() const { return *quit; }
+    PlenkoCommands& commands() const { return *menuCommands; }
+    QAction& quitAction() const;
 
     // A second launch asked for Plenko: its board window comes to the front.
     void activate();
@@ -64,7 +69,7 @@ private:
     DesktopApplication& application;
     const InstallLocation::Verdict installLocation;
     const Options options;
-    QAction* quit = nullptr;
+    std::unique_ptr<PlenkoCommands> menuCommands;
     std::unique_ptr<MenuBarExtra> extra;
     QHash<QString, QWidget*> windows;
 };
