@@ -44,22 +44,30 @@ QString withoutTrailingSpace(QString text)
     return text;
 }
 
-// The title wrapped at word boundaries (or anywhere inside a word too long for a line), at most two
-// lines; what does not fit on the second is elided.
-QList<QString> wrapTitle(const QString& title, const QFont& font, qreal width)
+// The title with its line breaks as line separators, which the line breaker takes; whether it holds one.
+QString titleText(const QString& title, bool& breaks)
 {
     QString text = title;
+    breaks = false;
     for (QChar& c : text) {
-        if (c == u'\n' || c == u'\r')
+        if (c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) {
             c = QChar::LineSeparator;
+            breaks = true;
+        }
     }
-    QTextLayout layout(text, font);
+    return text;
+}
+
+// The title's lines at that width, at most two, wrapped at word boundaries or, for a word too long for a
+// line, anywhere; `more` tells whether text is left over.
+QList<QTextLine> breakTitle(QTextLayout& layout, qreal width, bool& more)
+{
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     layout.beginLayout();
     QList<QTextLine> lines;
-    bool more = false;
+    more = false;
     for (;;) {
         QTextLine line = layout.createLine();
         if (!line.isValid())
@@ -72,6 +80,32 @@ QList<QString> wrapTitle(const QString& title, const QFont& font, qreal width)
         lines.append(line);
     }
     layout.endLayout();
+    return lines;
+}
+
+// How many lines the title takes, without forming their texts.
+qsizetype titleLineCount(const QString& title, const QFont& font, qreal width)
+{
+    bool breaks = false;
+    const QString text = titleText(title, breaks);
+    // Most titles fit on their line; the line breaker is only needed when they do not.
+    if (!breaks && QFontMetricsF(font).horizontalAdvance(text) <= width)
+        return 1;
+    QTextLayout layout(text, font);
+    bool more = false;
+    return std::max<qsizetype>(1, breakTitle(layout, width, more).size());
+}
+
+// The title's lines, at most two; what does not fit on the second is elided.
+QList<QString> wrapTitle(const QString& title, const QFont& font, qreal width)
+{
+    bool breaks = false;
+    const QString text = titleText(title, breaks);
+    if (!breaks && QFontMetricsF(font).horizontalAdvance(text) <= width)
+        return {withoutTrailingSpace(text)};
+    QTextLayout layout(text, font);
+    bool more = false;
+    const QList<QTextLine> lines = breakTitle(layout, width, more);
 
     QList<QString> shown;
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -125,6 +159,11 @@ QList<qreal> shareRoom(const QList<qreal>& wanted, qreal room)
     return given;
 }
 
+qreal pathLineHeight(const QFont& font)
+{
+    return std::max(lineHeight(font), projectDotSize);
+}
+
 void layoutPathLine(
     CardFaceLayout& layout, const CardFaceValues& values, QPointF origin, qreal width, const CardFaceContext& context)
 {
@@ -157,19 +196,22 @@ void layoutPathLine(
             fixed += natural;
     }
     const qreal parentWanted = widths.back();
+    // Cut to nothing, the parent path still shows its ellipsis, so that the cut is seen.
+    const qreal parentLeast = std::min(parentWanted, textWidth(u"…"_s, font));
     const qreal namesWanted = std::accumulate(names.begin(), names.end(), qreal(0));
     const qreal room = std::max<qreal>(0, width - fixed);
-    widths.back() = std::clamp(room - namesWanted, qreal(0), parentWanted);
-    if (namesWanted > room) {
-        const QList<qreal> shares = shareRoom(names, room);
+    const qreal namesRoom = std::max<qreal>(0, room - parentLeast);
+    if (namesWanted > namesRoom) {
+        const QList<qreal> shares = shareRoom(names, namesRoom);
         qsizetype next = 0;
         for (qsizetype i = 0; i + 1 < items.size(); ++i) {
             if (items[i].kind == Item::Kind::text)
                 widths[i] = shares[next++];
         }
     }
+    widths.back() = std::clamp(room - std::min(namesWanted, namesRoom), parentLeast, parentWanted);
 
-    const qreal height = std::max(lineHeight(font), projectDotSize);
+    const qreal height = pathLineHeight(font);
     qreal x = origin.x();
     for (qsizetype i = 0; i < items.size(); ++i) {
         items[i].rect = QRectF(x, origin.y(), widths[i], height);
@@ -182,7 +224,7 @@ void layoutPathLine(
 qreal layoutChipRow(
     CardFaceLayout& layout, const CardFaceValues& values, QPointF origin, qreal width, const CardFaceContext& context)
 {
-    layout.deadline = DeadlineChip::content(values.card, context.now, context.zone, context.locale);
+    layout.deadline = DeadlineChip::content(values.card, context.now, context.zone);
     // A chip wider than the card is cut to the card's width, its text elided, rather than spilling over
     // the card's edge.
     const auto fitted = [width](QSizeF size) { return QSizeF(std::min(size.width(), width), size.height()); };
@@ -222,8 +264,14 @@ CardFaceContext CardFaceContext::current(const QFont& font)
         font, QDateTime::currentDateTimeUtc(), QTimeZone::systemTimeZone(), homeFolderPrefix(), QLocale()};
 }
 
-CardFaceLayout layoutCardFace(
-    const CardFaceValues& values, qreal width, bool hovering, bool hasTimerToggle, const CardFaceContext& context)
+namespace {
+
+// What a layout is for: the whole face, or only its height, for which the path line's texts play no part
+// and the title's lines need only be counted.
+enum class Detail { full, height };
+
+CardFaceLayout layOut(const CardFaceValues& values, qreal width, bool hovering, bool hasTimerToggle,
+    const CardFaceContext& context, Detail detail)
 {
     CardFaceLayout layout;
     const QMarginsF room = CardFaceLayout::shadowRoom;
@@ -256,22 +304,36 @@ CardFaceLayout layoutCardFace(
         rowHeight = std::max(rowHeight, layout.badgeRect.height());
     }
     const qreal titleWidth = std::max<qreal>(0, titleRight - titleLeft);
-    layout.titleLines = wrapTitle(values.card.displayTitle(), title, titleWidth);
-    for (qsizetype i = 0; i < layout.titleLines.size(); ++i)
-        layout.titleLineRects.append(QRectF(titleLeft, y + titleLine * static_cast<qreal>(i), titleWidth, titleLine));
-    layout.title = QRectF(titleLeft, y, titleWidth, titleLine * static_cast<qreal>(layout.titleLines.size()));
+    const QString displayTitle = values.card.displayTitle();
+    qsizetype lines = 0;
+    if (detail == Detail::full) {
+        layout.titleLines = wrapTitle(displayTitle, title, titleWidth);
+        lines = layout.titleLines.size();
+        for (qsizetype i = 0; i < lines; ++i) {
+            layout.titleLineRects.append(
+                QRectF(titleLeft, y + titleLine * static_cast<qreal>(i), titleWidth, titleLine));
+        }
+    } else {
+        lines = titleLineCount(displayTitle, title, titleWidth);
+    }
+    layout.title = QRectF(titleLeft, y, titleWidth, titleLine * static_cast<qreal>(lines));
     // The play button that the pointer brings narrows the title. The row keeps room for the lines the
     // title then takes, so that the card keeps its height and nothing below the title moves as the
     // pointer comes and goes.
-    qsizetype rowLines = layout.titleLines.size();
+    qsizetype rowLines = lines;
     if (!hovering && showsPlayButton(hasTimerToggle, values.isTimerRunning, true) && rowLines < titleLineLimit) {
         const qreal narrower = std::max<qreal>(0, titleWidth - playSide - titleRowGap);
-        rowLines = std::max(rowLines, wrapTitle(values.card.displayTitle(), title, narrower).size());
+        rowLines = std::max(rowLines, titleLineCount(displayTitle, title, narrower));
     }
     rowHeight = std::max(rowHeight, titleLine * static_cast<qreal>(rowLines));
     y += rowHeight;
 
-    layoutPathLine(layout, values, QPointF(left, y + rowGap), contentWidth, context);
+    if (detail == Detail::full) {
+        layoutPathLine(layout, values, QPointF(left, y + rowGap), contentWidth, context);
+    } else {
+        layout.pathLine
+            = QRectF(left, y + rowGap, contentWidth, pathLineHeight(CardFaceLayout::pathFont(context.font)));
+    }
     y = layout.pathLine.bottom();
 
     if (showsRunningStrip(hasTimerToggle, values.isTimerRunning)) {
@@ -294,6 +356,28 @@ CardFaceLayout layoutCardFace(
     layout.card = QRectF(room.left(), room.top(), cardWidth, std::ceil(y + bottomPadding - room.top()));
     layout.height = layout.card.bottom() + room.bottom();
     return layout;
+}
+
+} // namespace
+
+CardFaceContext CardFaceContext::forMeasuring(const CardFaceValues& values, const QFont& font)
+{
+    if (values.card.deadline)
+        return current(font);
+    CardFaceContext context;
+    context.font = font;
+    return context;
+}
+
+CardFaceLayout layoutCardFace(
+    const CardFaceValues& values, qreal width, bool hovering, bool hasTimerToggle, const CardFaceContext& context)
+{
+    return layOut(values, width, hovering, hasTimerToggle, context, Detail::full);
+}
+
+qreal cardFaceHeight(const CardFaceValues& values, qreal width, bool hasTimerToggle, const CardFaceContext& context)
+{
+    return layOut(values, width, false, hasTimerToggle, context, Detail::height).height;
 }
 
 } // namespace plenko

@@ -28,6 +28,9 @@ struct CardFaceContext {
 
     // The present moment, the system's zone, the user's home folder and locale.
     static CardFaceContext current(const QFont& font);
+    // Enough to measure a face that has no deadline, whose height reads neither the time nor the zone;
+    // reading the system's zone costs more than measuring the face.
+    static CardFaceContext forMeasuring(const CardFaceValues& values, const QFont& font);
 };
 
 // The parts of a face that the pointer can be over.
@@ -95,5 +98,7 @@ struct CardFaceLayout {
 // height and every row below the title are the same with the pointer over the card or not.
 CardFaceLayout layoutCardFace(
     const CardFaceValues& values, qreal width, bool hovering, bool hasTimerToggle, const CardFaceContext& context);
+// The layout's height alone, at a fraction of its cost: a list measures every row.
+qreal cardFaceHeight(const CardFaceValues& values, qreal width, bool hasTimerToggle, const CardFaceContext& context);
 
 } // namespace plenko

@@ -122,7 +122,7 @@ bool pressedOn(const CardFaceView::State& state, CardFaceElement element)
 
 int CardFaceView::height(const CardFaceValues& values, int width, const CardFaceContext& context, bool hasTimerToggle)
 {
-    return static_cast<int>(std::ceil(layoutCardFace(values, width, false, hasTimerToggle, context).height));
+    return static_cast<int>(std::ceil(cardFaceHeight(values, width, hasTimerToggle, context)));
 }
 
 void CardFaceView::paint(QPainter& painter, const QRect& rect, const CardFaceValues& values, const State& state,
@@ -192,7 +192,8 @@ CardFaceView::Hit CardFaceView::hitTest(
     if (layout.runningStrip && within(*layout.runningStrip))
         return hit(CardFaceElement::runningStrip, *layout.runningStrip);
     if (layout.deadline && within(layout.deadlineRect))
-        return hit(CardFaceElement::deadlineChip, layout.deadlineRect, layout.deadline->help);
+        return hit(CardFaceElement::deadlineChip, layout.deadlineRect,
+            DeadlineChip::helpText(values.card, context.zone, context.locale));
     for (qsizetype i = 0; i < layout.tagRects.size(); ++i) {
         if (within(layout.tagRects[i]))
             return hit(CardFaceElement::tagChip, layout.tagRects[i], {}, i);

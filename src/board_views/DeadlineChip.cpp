@@ -52,7 +52,7 @@ void DeadlineChip::setCard(const Card& newCard)
 
 std::optional<DeadlineChip::Content> DeadlineChip::content() const
 {
-    return content(card, clock(), QTimeZone::systemTimeZone(), locale());
+    return content(card, clock(), QTimeZone::systemTimeZone());
 }
 
 QSize DeadlineChip::sizeHint() const
@@ -62,13 +62,16 @@ QSize DeadlineChip::sizeHint() const
 }
 
 std::optional<DeadlineChip::Content> DeadlineChip::content(
-    const Card& card, const QDateTime& now, const QTimeZone& zone, const QLocale& locale)
+    const Card& card, const QDateTime& now, const QTimeZone& zone)
 {
     if (!card.deadline)
         return std::nullopt;
-    const QDateTime deadline = card.deadline->toDateTime();
-    return Content {deadlineChipStyle(deadlineUrgency(card, now, zone)), deadlineText(deadline, now, zone),
-        deadlineHelpText(deadline, zone, locale)};
+    return Content {deadlineChipStyle(deadlineUrgency(card, now, zone)), deadlineText(*card.deadline, now, zone)};
+}
+
+QString DeadlineChip::helpText(const Card& card, const QTimeZone& zone, const QLocale& locale)
+{
+    return card.deadline ? deadlineHelpText(*card.deadline, zone, locale) : QString();
 }
 
 QSizeF DeadlineChip::naturalSize(const Content& content, const QFont& base)
@@ -97,10 +100,11 @@ bool DeadlineChip::event(QEvent* event)
 {
     // The date is read when asked for, like the text: a chip left open over midnight stays right.
     if (event->type() == QEvent::ToolTip) {
-        if (const std::optional<Content> shown = content())
-            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), plainToolTip(shown->help), this);
-        else
+        const QString help = helpText(card, QTimeZone::systemTimeZone(), locale());
+        if (help.isEmpty())
             QToolTip::hideText();
+        else
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), plainToolTip(help), this);
         return true;
     }
     return QWidget::event(event);

@@ -27,7 +27,6 @@ public:
     struct Content {
         DeadlineChipStyle style;
         QString text;
-        QString help;
 
         bool operator==(const Content&) const = default;
     };
@@ -41,8 +40,10 @@ public:
     QSize sizeHint() const override;
 
     // Nothing without a deadline.
-    static std::optional<Content> content(
-        const Card& card, const QDateTime& now, const QTimeZone& zone, const QLocale& locale = QLocale());
+    static std::optional<Content> content(const Card& card, const QDateTime& now, const QTimeZone& zone);
+    // The deadline's date written out; empty without a deadline. Asked for only when shown: wording a date
+    // through ICU costs far more than laying out a card.
+    static QString helpText(const Card& card, const QTimeZone& zone, const QLocale& locale);
     static QSizeF naturalSize(const Content& content, const QFont& base);
     // Fills rect; a rect narrower than the ideal size elides the text.
     static void paint(

@@ -47,12 +47,14 @@ Card dueIn(int days, CardStatus status = CardStatus::inProgress)
 TEST(CardChips, DeadlineChipContentFollowsTheUrgency)
 {
     EXPECT_EQ(DeadlineChip::content(Card {}, now, utc), std::nullopt);
-    const std::optional<DeadlineChip::Content> far = DeadlineChip::content(dueIn(10), now, utc, QLocale::c());
+    const std::optional<DeadlineChip::Content> far = DeadlineChip::content(dueIn(10), now, utc);
     ASSERT_TRUE(far);
     EXPECT_EQ(far->text, u"Due in 10 days"_s);
     EXPECT_EQ(far->style, deadlineChipStyle(DeadlineUrgency::none));
     EXPECT_TRUE(far->style.symbol.isEmpty());
-    EXPECT_EQ(far->help, deadlineHelpText(now.addDays(10), utc, QLocale::c()));
+    EXPECT_EQ(
+        DeadlineChip::helpText(dueIn(10), utc, QLocale::c()), deadlineHelpText(now.addDays(10), utc, QLocale::c()));
+    EXPECT_EQ(DeadlineChip::helpText(Card {}, utc, QLocale::c()), QString());
     // A complete card is worded from the date but drawn without urgency.
     const auto done = DeadlineChip::content(dueIn(-3, CardStatus::complete), now, utc);
     EXPECT_EQ(done->text, u"Overdue by 3 days"_s);

@@ -98,6 +98,34 @@ TEST(CardFaceView, HeightFollowsTheRowsShown)
         EXPECT_LE(chip.right(), wrapped.card.right() - 11 + 0.01);
 }
 
+TEST(CardFaceView, TheMeasuredHeightIsTheLaidOutOne)
+{
+    QList<CardFaceValues> cases;
+    cases.append(face());
+    cases.append(face(u"A title long enough to wrap onto a second line and then some more words"_s, Priority::now));
+    cases.append(face(QString(200, u'W')));
+    CardFaceValues rich = face(u"site"_s, Priority::today);
+    rich.card.title = u"Launch\nthe site"_s;
+    rich.project = Project {u"P"_s, u"A project with a long name"_s, u"#2A78D6"_s};
+    rich.card.deadline = now.addDays(4);
+    for (int i = 0; i < 6; ++i)
+        rich.tags.append({QString::number(i), u"tag "_s + QString::number(i), u"#2A78D6"_s});
+    rich.progress = ChecklistProgress {1, 3};
+    rich.card.isMissing = true;
+    cases.append(rich);
+    rich.isTimerRunning = true;
+    cases.append(rich);
+    for (const CardFaceValues& values : cases) {
+        for (int cellWidth : {120, 200, 280, 500}) {
+            for (bool toggle : {true, false}) {
+                EXPECT_EQ(cardFaceHeight(values, cellWidth, toggle, context()),
+                    layoutCardFace(values, cellWidth, false, toggle, context()).height)
+                    << values.card.displayTitle().toStdString() << " at " << cellWidth << " toggle " << toggle;
+            }
+        }
+    }
+}
+
 TEST(CardFaceView, TheTitleTakesTwoLinesAtMostAndElidesTheSecond)
 {
     const CardFaceLayout shortTitle = laidOut(face(u"Site"_s));
@@ -197,7 +225,9 @@ TEST(CardFaceView, ThePathLineElidesTheParentPathFirst)
     card.card.displayName = QString(60, u'n');
     card.project->name = QString(60, u'p');
     const CardFaceLayout crowded = laidOut(card, false, 220);
-    EXPECT_EQ(crowded.pathItems[5].rect.width(), 0);
+    const QFontMetricsF path(viewFont(QApplication::font(), 11));
+    EXPECT_EQ(path.elidedText(crowded.pathItems[5].text, Qt::ElideLeft, crowded.pathItems[5].rect.width()), u"…"_s)
+        << "the parent path keeps its ellipsis";
     EXPECT_NEAR(crowded.pathItems[0].rect.width(), crowded.pathItems[3].rect.width(), 0.01);
     EXPECT_LE(crowded.pathItems[5].rect.right(), crowded.card.right() - 11 + 0.01);
 }
@@ -271,6 +301,9 @@ TEST(CardFaceView, NamesAndPathsFromDataShowLiterally)
         EXPECT_EQ(document.toPlainText(), card.card.displayPath);
         EXPECT_TRUE(Qt::mightBeRichText(plainToolTip(text)));
     }
+    QTextDocument lines;
+    lines.setHtml(plainToolTip(u"first  line\nsecond <line>"_s));
+    EXPECT_EQ(lines.toPlainText(), u"first  line\nsecond <line>"_s) << "spaces and line breaks kept";
     EXPECT_EQ(plainToolTip(QString()), QString());
 }
 
