@@ -9,13 +9,9 @@
 #include "board_views/CardListView.h"
 #include "platform/ExtendedAttributes.h"
 #include "platform/JsonPreferenceSuite.h"
-#include "platform/NotificationCenter.h"
 #include "storage/Card.h"
-#include "storage/Database.h"
-#include "storage/PlenkoServices.h"
 #include "storage/Project.h"
-#include "storage/SQLiteConnection.h"
-#include "storage/Schema.h"
+#include "support/BenchServices.h"
 #include "time/FocusSettings.h"
 #include "time/TimerModel.h"
 
@@ -34,32 +30,18 @@ constexpr int cardCount = 10000;
 // With the board grouped: every card in one of this many projects.
 constexpr int projectCount = 20;
 
-class NoNotifications final : public plenko::NotificationCenter {
-public:
-    int post(const QString&) override { return statusOk; }
-    RegistrationResult registerObserver(const QString&, Handler) override { return {}; }
-};
-
 class Window : public benchmark::Fixture {
 public:
     void SetUp(const benchmark::State&) override
     {
         dir = std::make_unique<QTemporaryDir>();
-        const QString path = dir->filePath(QStringLiteral("Plenko.sqlite"));
-        auto connection = plenko::SQLiteConnection::open(path, plenko::SQLiteConnection::Access::readWrite);
-        connection->configure();
-        plenko::Schema::migrate(*connection);
-        auto database = std::make_shared<plenko::Database>(connection, path, std::nullopt);
+        const plenko::bench::BenchServices bundle(dir->path());
+        const plenko::PlenkoServices& services = bundle.services;
         plenko::BoardPlatform platform;
         platform.files = plenko::FilePlatform::system();
         platform.preferences
             = std::make_shared<plenko::JsonPreferenceSuiteProvider>(dir->filePath(QStringLiteral("config")));
         platform.attributes = std::make_shared<plenko::LinuxExtendedAttributes>();
-        plenko::PlenkoServices services {
-            plenko::AppGroupContainer {QStringLiteral("bench.group"), QUrl::fromLocalFile(dir->path())}, database,
-            plenko::DatabaseChangeNotifier(
-                QStringLiteral("bench.group.databaseDidChange"), std::make_shared<NoNotifications>()),
-            {}};
         focus = std::make_shared<plenko::FocusSettings>(
             platform.preferences->open(QStringLiteral("io.fennimark.Plenko")));
         timer = std::make_unique<plenko::TimerModel>(services, focus);

@@ -4,7 +4,9 @@
 #include "board_views/CardColumnModel.h"
 #include "board_views/CardCountBadge.h"
 #include "board_views/CardListView.h"
+#include "board_views/CardSymbols.h"
 #include "board_views/ColouredLabel.h"
+#include "board_views/MnemonicText.h"
 #include "board_views/StatusLamp.h"
 #include "board_views/StatusPalette.h"
 #include "board_views/Symbols.h"
@@ -25,44 +27,10 @@ namespace {
 constexpr int groundPadding = 8;
 constexpr qreal groundRadius = 11;
 
-// Menu texts treat "&" as a mnemonic mark; names show it as it is.
-QString literalMenuText(QString text)
+// The current status is marked in the card's menu.
+QString statusMenuSymbol(CardStatus status, CardStatus current)
 {
-    return text.replace(u'&', u"&&"_s);
-}
-
-QString statusSymbol(CardStatus status, CardStatus current)
-{
-    if (status == current)
-        return u"largecircle.fill.circle"_s;
-    switch (status) {
-    case CardStatus::notStarted:
-        return u"circle.dotted"_s;
-    case CardStatus::inProgress:
-        return u"circle.lefthalf.filled"_s;
-    case CardStatus::waiting:
-        return u"hourglass"_s;
-    case CardStatus::complete:
-        break;
-    }
-    return u"checkmark.circle.fill"_s;
-}
-
-QString prioritySymbol(Priority priority)
-{
-    switch (priority) {
-    case Priority::now:
-        return u"flag.fill"_s;
-    case Priority::next:
-        return u"flag"_s;
-    case Priority::today:
-        return u"sun.max"_s;
-    case Priority::thisWeek:
-        return u"calendar"_s;
-    case Priority::later:
-        break;
-    }
-    return u"flag.slash"_s;
+    return status == current ? u"largecircle.fill.circle"_s : statusSymbol(status);
 }
 
 // The status's ground behind the card list, with its rounded corners.
@@ -218,15 +186,15 @@ std::unique_ptr<QMenu> BoardColumnView::cardMenu(const Card& card)
 
     QMenu* statuses = menu->addMenu(tr("Status"));
     for (CardStatus status : allCases<CardStatus>()) {
-        QAction* action = item(*statuses, literalMenuText(title(status)), [target, card, status] {
+        QAction* action = item(*statuses, escapedMnemonics(title(status)), [target, card, status] {
             if (target)
                 target->setStatus(status, card);
         });
-        Symbols::apply(*action, statusSymbol(status, card.status));
+        Symbols::apply(*action, statusMenuSymbol(status, card.status));
     }
     QMenu* priorities = menu->addMenu(tr("Priority"));
     for (Priority priority : allCases<Priority>()) {
-        QAction* action = item(*priorities, literalMenuText(title(priority)), [target, card, priority] {
+        QAction* action = item(*priorities, escapedMnemonics(title(priority)), [target, card, priority] {
             if (target)
                 target->setPriority(priority, card);
         });
@@ -239,7 +207,7 @@ std::unique_ptr<QMenu> BoardColumnView::cardMenu(const Card& card)
     });
     projects->addSeparator();
     for (const Project& project : board->projects()) {
-        item(*projects, literalMenuText(project.name), [target, projectID = project.id, id = card.id] {
+        item(*projects, escapedMnemonics(project.name), [target, projectID = project.id, id = card.id] {
             if (target)
                 target->setProject(projectID, id);
         });

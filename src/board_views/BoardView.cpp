@@ -166,7 +166,7 @@ void BoardView::followTaxonomy()
             if (target)
                 target->setManagingTaxonomy(false);
         },
-        this);
+        services.confirmations, this);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->open();
 }

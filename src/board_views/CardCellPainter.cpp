@@ -1,6 +1,6 @@
 #include "board_views/CardCellPainter.h"
 
-#include "board_views/PlainCardRow.h"
+#include "board_views/CardFacePainter.h"
 
 namespace plenko {
 
@@ -18,7 +18,7 @@ QString CardCellPainter::helpText(const CardFaceValues&, const QRect&, QPoint, c
 
 std::shared_ptr<const CardCellPainter> makeCardCellPainter()
 {
-    return std::make_shared<PlainCardRow>();
+    return std::make_shared<CardFacePainter>();
 }
 
 } // namespace plenko

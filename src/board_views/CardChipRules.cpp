@@ -11,8 +11,8 @@ using namespace Qt::StringLiterals;
 
 DeadlineChipStyle deadlineChipStyle(DeadlineUrgency urgency)
 {
-    const ColorTextPair amber {u"#E5C07B"_s, u"#7A5B12"_s};
-    const ColorTextPair amberGround {u"#2B2418"_s, u"#F7EFDD"_s};
+    const AdaptiveColor amber {u"#E5C07B"_s, u"#7A5B12"_s};
+    const AdaptiveColor amberGround {u"#2B2418"_s, u"#F7EFDD"_s};
     switch (urgency) {
     case DeadlineUrgency::none:
         return {QString(), amber, amberGround, false};

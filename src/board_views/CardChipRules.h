@@ -1,6 +1,6 @@
 #pragma once
 
-#include "board_views/ColorTextPair.h"
+#include "board_views/AdaptiveColor.h"
 #include "board_views/DeadlineText.h"
 #include "storage/ChecklistProgress.h"
 
@@ -12,8 +12,8 @@ namespace plenko {
 
 struct DeadlineChipStyle {
     QString symbol; // a system symbol name; empty for none
-    ColorTextPair foreground; // the text and the symbol
-    ColorTextPair background;
+    AdaptiveColor foreground; // the text and the symbol
+    AdaptiveColor background;
     bool semibold = false;
 
     bool operator==(const DeadlineChipStyle&) const = default;
@@ -38,9 +38,9 @@ QString progressFigures(const ChecklistProgress& progress);
 QString progressHelpText(const ChecklistProgress& progress);
 
 struct ProgressRowColors {
-    ColorTextPair track;
-    ColorTextPair fill;
-    ColorTextPair text;
+    AdaptiveColor track;
+    AdaptiveColor fill;
+    AdaptiveColor text;
 
     bool operator==(const ProgressRowColors&) const = default;
 };

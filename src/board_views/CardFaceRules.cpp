@@ -20,7 +20,7 @@ CardFaceTone cardFaceTone(const Card& card)
     return {{u"#26241F"_s, u"#FFFFFF"_s}, {u"#EFECE6"_s, u"#1A1917"_s}, 0.06};
 }
 
-ColorTextPair cardBorderColor(const Card& card, bool isTimerRunning, const QDateTime& now, const QTimeZone& zone)
+AdaptiveColor cardBorderColor(const Card& card, bool isTimerRunning, const QDateTime& now, const QTimeZone& zone)
 {
     if (isMutedCard(card))
         return {u"#302E29"_s, u"#E1E5DF"_s};
@@ -33,12 +33,12 @@ ColorTextPair cardBorderColor(const Card& card, bool isTimerRunning, const QDate
 
 std::optional<PriorityBadge> priorityBadge(Priority priority)
 {
-    const ColorTextPair quiet {u"#9A948A"_s, u"#726D65"_s};
+    const AdaptiveColor quiet {u"#9A948A"_s, u"#726D65"_s};
     const QString help = CardFaceText::tr("Priority: %1").arg(title(priority));
     switch (priority) {
     case Priority::now:
-        return PriorityBadge {u"flag.fill"_s, CardFaceText::tr("NOW"), ColorTextPair {u"#F2A06B"_s, u"#B0400C"_s},
-            ColorTextPair {u"#3B2419"_s, u"#FBEADF"_s}, CardFaceText::tr("Priority: Now")};
+        return PriorityBadge {u"flag.fill"_s, CardFaceText::tr("NOW"), AdaptiveColor {u"#F2A06B"_s, u"#B0400C"_s},
+            AdaptiveColor {u"#3B2419"_s, u"#FBEADF"_s}, CardFaceText::tr("Priority: Now")};
     case Priority::next:
         return PriorityBadge {u"flag"_s, QString(), quiet, std::nullopt, help};
     case Priority::today:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "board_views/ColorTextPair.h"
+#include "board_views/AdaptiveColor.h"
 #include "storage/CardResolution.h"
 #include "storage/Priority.h"
 
@@ -20,8 +20,8 @@ struct Card;
 bool isMutedCard(const Card& card);
 
 struct CardFaceTone {
-    ColorTextPair ground;
-    ColorTextPair title;
+    AdaptiveColor ground;
+    AdaptiveColor title;
     double shadowOpacity = 0; // of black, under the card
 
     bool operator==(const CardFaceTone&) const = default;
@@ -30,15 +30,15 @@ struct CardFaceTone {
 CardFaceTone cardFaceTone(const Card& card);
 
 // By the first rule that holds: missing or complete, overdue, timer running, otherwise the plain border.
-ColorTextPair cardBorderColor(const Card& card, bool isTimerRunning, const QDateTime& now, const QTimeZone& zone);
+AdaptiveColor cardBorderColor(const Card& card, bool isTimerRunning, const QDateTime& now, const QTimeZone& zone);
 
 // What stands at the trailing end of the title row. Priority now is a pill of symbol and text on a ground;
 // next, today and this week a symbol alone; later has none.
 struct PriorityBadge {
     QString symbol; // a system symbol name
     QString text; // empty for a symbol alone
-    ColorTextPair foreground;
-    std::optional<ColorTextPair> background; // the pill's, absent for a symbol alone
+    AdaptiveColor foreground;
+    std::optional<AdaptiveColor> background; // the pill's, absent for a symbol alone
     QString help;
 
     bool operator==(const PriorityBadge&) const = default;

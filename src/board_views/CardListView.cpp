@@ -3,6 +3,7 @@
 #include "board_views/CardCellDelegate.h"
 #include "board_views/CardColumnModel.h"
 #include "board_views/DropTargets.h"
+#include "board_views/PlainToolTip.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -266,7 +267,7 @@ bool CardListView::viewportEvent(QEvent* event)
         if (text.isEmpty())
             QToolTip::hideText();
         else
-            QToolTip::showText(help->globalPos(), text, viewport());
+            QToolTip::showText(help->globalPos(), plainToolTip(text), viewport());
         return true;
     }
     return QListView::viewportEvent(event);

@@ -20,6 +20,10 @@ QColor platformColor(PlatformColor color, const QPalette& palette)
     case PlatformColor::secondaryText:
         // Translucent, so that it reads the same on a column, a card or the window.
         return byAppearance(palette, QColor(0, 0, 0, 128), QColor(255, 255, 255, 140));
+    case PlatformColor::tertiaryText:
+        return byAppearance(palette, QColor(0, 0, 0, 66), QColor(255, 255, 255, 64));
+    case PlatformColor::quaternaryFill:
+        return byAppearance(palette, QColor(116, 116, 128, 20), QColor(118, 118, 128, 46));
     case PlatformColor::separator:
         return byAppearance(palette, QColor(0, 0, 0, 26), QColor(255, 255, 255, 26));
     case PlatformColor::accent:

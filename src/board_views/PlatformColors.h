@@ -12,6 +12,8 @@ namespace plenko {
 // The desktop colours the views share, each resolved for the palette it is drawn with.
 enum class PlatformColor {
     secondaryText, // dimmed text and symbols ("secondary style")
+    tertiaryText, // fainter still: empty-list texts, "unused" marks
+    quaternaryFill, // the faint fill behind small controls
     separator, // hairlines and outlines
     accent, // the palette's highlight, so that it follows the desktop's accent when the system look is used
     orange,

@@ -1,9 +1,6 @@
 #include "board_views/ProjectDot.h"
 
-#include "board_views/Appearance.h"
-#include "board_views/PlatformColors.h"
-#include "board_views/StatusPalette.h"
-#include "storage/ProjectPalette.h"
+#include "board_views/Swatch.h"
 
 #include <QPainter>
 
@@ -18,18 +15,13 @@ ProjectDot::ProjectDot(QString color, QWidget* parent)
 
 QColor ProjectDot::fill() const
 {
-    // The partner is looked up on the text as stored; only reading it as a colour trims.
-    const QString text = appearanceOf(*this) == Appearance::dark ? ProjectPalette::darkHex(hex) : hex;
-    return StatusPalette::parseHex(text.trimmed()).value_or(platformColor(PlatformColor::secondaryText, *this));
+    return Swatch::fill(hex, palette());
 }
 
 void ProjectDot::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(fill());
-    painter.drawEllipse(QRectF(rect()));
+    Swatch::paint(painter, rect(), hex, size, false, palette());
 }
 
 } // namespace plenko

@@ -5,8 +5,8 @@
 
 namespace plenko {
 
-// The colour dot of a project, 7 points across: the project's colour, its dark partner in the dark
-// appearance, or the secondary colour when the colour text is no colour.
+// The colour dot of a project: a swatch 7 points across without border, in the project's colour, its
+// dark partner in the dark appearance, or the secondary colour when the colour text is no colour.
 class ProjectDot final : public QWidget {
     Q_OBJECT
 

@@ -25,9 +25,14 @@ void SymbolView::setSymbol(const QString& symbol)
 
 QColor SymbolView::colour() const
 {
-    if (const auto* platform = std::get_if<PlatformColor>(&tint))
-        return platformColor(*platform, *this);
-    return std::get<AdaptiveColor>(tint).resolve(*this);
+    return resolve(tint, *this);
+}
+
+QColor SymbolView::resolve(const Colour& colour, const QWidget& widget)
+{
+    if (const auto* platform = std::get_if<PlatformColor>(&colour))
+        return platformColor(*platform, widget);
+    return std::get<AdaptiveColor>(colour).resolve(widget);
 }
 
 void SymbolView::paintEvent(QPaintEvent*)

@@ -25,6 +25,8 @@ public:
     void setSymbol(const QString& symbol);
     // The colour it paints in now.
     QColor colour() const;
+    // A colour of either kind as it is drawn in widget now.
+    static QColor resolve(const Colour& colour, const QWidget& widget);
 
     QSize sizeHint() const override { return QSize(side, side); }
 

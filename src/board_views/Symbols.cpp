@@ -355,6 +355,19 @@ const QHash<QString, Entry>& table()
     return entries;
 }
 
+// Every shape built once: the boolean operations that make them cost far more than filling them, and a
+// board paints a few symbols on every card.
+const QHash<QString, QPainterPath>& shapes()
+{
+    static const QHash<QString, QPainterPath> built = [] {
+        QHash<QString, QPainterPath> paths;
+        for (auto entry = table().cbegin(); entry != table().cend(); ++entry)
+            paths.insert(entry.key(), entry->shape());
+        return paths;
+    }();
+    return built;
+}
+
 // Our own shape as an icon: painted at the size asked, in the tint or in the palette's colour of the
 // moment, so that it follows a change of appearance.
 class SymbolIconEngine final : public QIconEngine {
@@ -425,8 +438,8 @@ QString Symbols::themeName(const QString& symbol)
 
 bool Symbols::paint(QPainter& painter, const QRectF& rect, const QString& symbol, const QColor& color)
 {
-    const auto entry = table().constFind(symbol);
-    if (entry == table().cend())
+    const auto shape = shapes().constFind(symbol);
+    if (shape == shapes().cend())
         return false;
     const qreal side = std::min(rect.width(), rect.height());
     painter.save();
@@ -436,7 +449,7 @@ bool Symbols::paint(QPainter& painter, const QRectF& rect, const QString& symbol
     painter.setPen(Qt::NoPen);
     painter.setBrush(color);
     // Each shape keeps its own fill rule: strokes fill by winding, boolean results by parity.
-    painter.drawPath(entry->shape());
+    painter.drawPath(*shape);
     painter.restore();
     return true;
 }

@@ -100,7 +100,8 @@ public:
     QCoro::Task<> addSession(QDateTime start, QDateTime end);
     // Writes the session's start, end and note.
     QCoro::Task<> updateSession(TimeSession session);
-    QCoro::Task<> deleteSession(TimeSession session);
+    // True when the session's row was deleted (the re-read may still have failed).
+    QCoro::Task<bool> deleteSession(TimeSession session);
 
     // Checklist files. An item whose bookmark no longer resolves previews as nothing, and is neither
     // opened nor revealed.
@@ -150,8 +151,8 @@ private:
     // Reads the shown card's list again and stores it while that card is still shown. Throws.
     QCoro::Task<> reread(List list);
     // Awaits the write, then re-reads the list while a card is shown; a failure of either lands in
-    // errorMessage. Name the write before passing it (see Database::run).
-    QCoro::Task<> writeThenReread(QCoro::Task<> write, List list);
+    // errorMessage. True when the write succeeded. Name the write before passing it (see Database::run).
+    QCoro::Task<bool> writeThenReread(QCoro::Task<> write, List list);
 
     struct Fields {
         std::optional<Card> card;

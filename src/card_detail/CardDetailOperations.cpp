@@ -44,18 +44,24 @@ QCoro::Task<> CardDetailModel::reread(List list)
     }
 }
 
-QCoro::Task<> CardDetailModel::writeThenReread(QCoro::Task<> write, List list)
+QCoro::Task<bool> CardDetailModel::writeThenReread(QCoro::Task<> write, List list)
 {
     QPointer<CardDetailModel> self(this);
     try {
         co_await std::move(write);
-        if (!self)
-            co_return;
-        co_await self->reread(list);
+    } catch (...) {
+        if (self)
+            self->report(std::current_exception());
+        co_return false;
+    }
+    try {
+        if (self)
+            co_await self->reread(list);
     } catch (...) {
         if (self)
             self->report(std::current_exception());
     }
+    co_return true;
 }
 
 QCoro::Task<> CardDetailModel::addToChecklist(FolderEntry entry)
@@ -174,12 +180,12 @@ QCoro::Task<> CardDetailModel::updateSession(TimeSession session)
     }
 }
 
-QCoro::Task<> CardDetailModel::deleteSession(TimeSession session)
+QCoro::Task<bool> CardDetailModel::deleteSession(TimeSession session)
 {
     if (!fields.card)
-        co_return;
+        co_return false;
     auto write = plenkoServices.database->deleteSession(session.id);
-    co_await writeThenReread(std::move(write), List::sessions);
+    co_return co_await writeThenReread(std::move(write), List::sessions);
 }
 
 std::optional<QUrl> CardDetailModel::resolve(const ChecklistItem& item) const

@@ -211,6 +211,14 @@ void TimerModel::forgetCard(const QString& cardID)
         apply(FocusPresentation::Event::sessionEndedSilently());
 }
 
+void TimerModel::forgetSession(const QString& sessionID)
+{
+    if (!runningSession || runningSession->id != sessionID)
+        return;
+    clearRunningState();
+    apply(FocusPresentation::Event::sessionEndedSilently());
+}
+
 qint64 TimerModel::secondsSinceStart(const TimeSession& session) const
 {
     return saturatingSubtract(Timestamp(clock()).secsSinceEpoch(), session.startedAt.secsSinceEpoch());

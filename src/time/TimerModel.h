@@ -57,6 +57,8 @@ public:
     QCoro::Task<> adoptRunningSession();
     // Drops the tracked and the just-stopped session of a card that left the board; no database work.
     void forgetCard(const QString& cardID);
+    // Drops the tracked session when it is this one, whose row was deleted; no database work.
+    void forgetSession(const QString& sessionID);
 
     bool isRunning() const { return runningSession.has_value(); }
     bool isTracking(const Card& card) const { return isTracking(card.id); }

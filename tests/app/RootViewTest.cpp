@@ -7,6 +7,7 @@
 #include "board_views/BoardView.h"
 #include "board_views/ContentUnavailableView.h"
 #include "card_detail/CardDetailModel.h"
+#include "card_detail/widgets/CardDetailView.h"
 #include "storage/AppGroupError.h"
 
 #include <QLabel>
@@ -124,17 +125,22 @@ TEST_F(RootViewTest, TheInspectorFollowsTheSelectionWithAFreshDetailModelEachTim
     QPointer<CardDetailModel> first = inspector->detailModel();
     ASSERT_TRUE(first);
     EXPECT_EQ(inspector->shownCard()->id, alpha.id);
+    ASSERT_TRUE(inspector->detailView());
+    EXPECT_EQ(&inspector->detailView()->detail(), first.data()) << "the card detail view shows the panel's model";
+    const QPointer<CardDetailView> shownView = inspector->detailView();
     EXPECT_TRUE(QTest::qWaitFor([&] { return first->card() && first->card()->id == alpha.id; }, eventTimeout))
         << "the detail loads the card";
 
     app->board()->setSelectedCardID(beta.id);
     EXPECT_EQ(inspector->detailModel(), first.data()) << "the open panel keeps its model";
     EXPECT_EQ(inspector->shownCard()->id, beta.id);
+    EXPECT_EQ(inspector->detailView(), shownView.data()) << "and its view";
 
     inspector->closeButton()->click();
     EXPECT_EQ(app->board()->selectedCardID(), std::nullopt) << "closing clears the selection";
     EXPECT_FALSE(inspector->isVisible());
     EXPECT_TRUE(first.isNull()) << "and lets its model go";
+    EXPECT_TRUE(shownView.isNull());
 
     app->board()->setSelectedCardID(alpha.id);
     ASSERT_TRUE(inspector->detailModel());

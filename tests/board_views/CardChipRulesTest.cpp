@@ -10,8 +10,8 @@ namespace {
 
 TEST(CardChipRules, DeadlineChipStylePerUrgency)
 {
-    const ColorTextPair amber {QStringLiteral("#E5C07B"), QStringLiteral("#7A5B12")};
-    const ColorTextPair amberGround {QStringLiteral("#2B2418"), QStringLiteral("#F7EFDD")};
+    const AdaptiveColor amber {QStringLiteral("#E5C07B"), QStringLiteral("#7A5B12")};
+    const AdaptiveColor amberGround {QStringLiteral("#2B2418"), QStringLiteral("#F7EFDD")};
     EXPECT_EQ(deadlineChipStyle(DeadlineUrgency::none), (DeadlineChipStyle {QString(), amber, amberGround, false}));
     EXPECT_EQ(deadlineChipStyle(DeadlineUrgency::upcoming),
         (DeadlineChipStyle {QStringLiteral("calendar"), amber, amberGround, false}));
@@ -38,8 +38,8 @@ TEST(CardChipRules, RunningStripText)
 
 TEST(CardChipRules, ProgressRow)
 {
-    const ColorTextPair greenFill {QStringLiteral("#46B584"), QStringLiteral("#1E8A5B")};
-    const ColorTextPair greyFill {QStringLiteral("#7F7A70"), QStringLiteral("#B3AEA4")};
+    const AdaptiveColor greenFill {QStringLiteral("#46B584"), QStringLiteral("#1E8A5B")};
+    const AdaptiveColor greyFill {QStringLiteral("#7F7A70"), QStringLiteral("#B3AEA4")};
     struct Row {
         ChecklistProgress progress;
         double fill; // over a track of 120

@@ -12,10 +12,10 @@ namespace {
 const QTimeZone utc("UTC");
 const QDateTime now(QDate(2024, 5, 14), QTime(10, 0), Qt::UTC);
 
-const ColorTextPair mutedBorder {QStringLiteral("#302E29"), QStringLiteral("#E1E5DF")};
-const ColorTextPair overdueBorder {QStringLiteral("#4E2F2A"), QStringLiteral("#F0D3CF")};
-const ColorTextPair runningBorder {QStringLiteral("#4A3C22"), QStringLiteral("#EBDDC2")};
-const ColorTextPair plainBorder {QStringLiteral("#383530"), QStringLiteral("#E6E3DD")};
+const AdaptiveColor mutedBorder {QStringLiteral("#302E29"), QStringLiteral("#E1E5DF")};
+const AdaptiveColor overdueBorder {QStringLiteral("#4E2F2A"), QStringLiteral("#F0D3CF")};
+const AdaptiveColor runningBorder {QStringLiteral("#4A3C22"), QStringLiteral("#EBDDC2")};
+const AdaptiveColor plainBorder {QStringLiteral("#383530"), QStringLiteral("#E6E3DD")};
 
 Card card(CardStatus status, bool missing, std::optional<int> deadlineInDays)
 {
@@ -34,7 +34,7 @@ TEST(CardFaceRules, BorderTakesTheFirstRuleThatHolds)
         bool missing;
         std::optional<int> deadlineInDays;
         bool running;
-        ColorTextPair border;
+        AdaptiveColor border;
     };
     const Row rows[] = {
         {CardStatus::inProgress, true, -3, true, mutedBorder}, // missing before overdue and running
@@ -56,8 +56,8 @@ TEST(CardFaceRules, CompleteAndMissingCardsAreMuted)
 {
     const CardFaceTone active = cardFaceTone(card(CardStatus::waiting, false, std::nullopt));
     EXPECT_FALSE(isMutedCard(card(CardStatus::waiting, false, std::nullopt)));
-    EXPECT_EQ(active.ground, (ColorTextPair {QStringLiteral("#26241F"), QStringLiteral("#FFFFFF")}));
-    EXPECT_EQ(active.title, (ColorTextPair {QStringLiteral("#EFECE6"), QStringLiteral("#1A1917")}));
+    EXPECT_EQ(active.ground, (AdaptiveColor {QStringLiteral("#26241F"), QStringLiteral("#FFFFFF")}));
+    EXPECT_EQ(active.title, (AdaptiveColor {QStringLiteral("#EFECE6"), QStringLiteral("#1A1917")}));
     EXPECT_DOUBLE_EQ(active.shadowOpacity, 0.06);
 
     const CardFaceTone muted {{QStringLiteral("#211F1B"), QStringLiteral("#FBFAF8")},
@@ -70,11 +70,11 @@ TEST(CardFaceRules, CompleteAndMissingCardsAreMuted)
 
 TEST(CardFaceRules, PriorityBadges)
 {
-    const ColorTextPair quiet {QStringLiteral("#9A948A"), QStringLiteral("#726D65")};
+    const AdaptiveColor quiet {QStringLiteral("#9A948A"), QStringLiteral("#726D65")};
     EXPECT_EQ(priorityBadge(Priority::now),
         (PriorityBadge {QStringLiteral("flag.fill"), QStringLiteral("NOW"),
             {QStringLiteral("#F2A06B"), QStringLiteral("#B0400C")},
-            ColorTextPair {QStringLiteral("#3B2419"), QStringLiteral("#FBEADF")}, QStringLiteral("Priority: Now")}));
+            AdaptiveColor {QStringLiteral("#3B2419"), QStringLiteral("#FBEADF")}, QStringLiteral("Priority: Now")}));
     EXPECT_EQ(priorityBadge(Priority::next),
         (PriorityBadge {QStringLiteral("flag"), QString(), quiet, std::nullopt, QStringLiteral("Priority: Next")}));
     EXPECT_EQ(priorityBadge(Priority::today),

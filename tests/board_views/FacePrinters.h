@@ -1,6 +1,6 @@
 #pragma once
 
-#include "board_views/ColorTextPair.h"
+#include "board_views/AdaptiveColor.h"
 #include "board_views/DeadlineText.h"
 #include "board_views/FlowGeometry.h"
 
@@ -9,7 +9,7 @@
 // Readable values of the card face's rules in failed expectations.
 namespace plenko {
 
-inline void PrintTo(const ColorTextPair& pair, std::ostream* out)
+inline void PrintTo(const AdaptiveColor& pair, std::ostream* out)
 {
     *out << pair.dark.toStdString() << " / " << pair.light.toStdString();
 }

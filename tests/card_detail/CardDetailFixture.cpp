@@ -3,8 +3,6 @@
 #include "platform/PlatformError.h"
 #include "support/StoredRows.h"
 
-#include <QFileInfo>
-
 namespace plenko::test {
 
 namespace {
@@ -65,34 +63,6 @@ void CardDetailTest::makeDetail()
     QObject::connect(m, &CardDetailModel::selectedItemIDChanged, count("selectedItemID"));
     QObject::connect(m, &CardDetailModel::previewURLChanged, count("previewURL"));
     QObject::connect(m, &CardDetailModel::didFindFolderUnreadableChanged, count("didFindFolderUnreadable"));
-}
-
-ChecklistItem CardDetailTest::addItem(const Card& card, const QString& file, double sortOrder, bool isDone)
-{
-    const QString path = dir.filePath(QStringLiteral("folders/") + card.displayName + u'/' + file);
-    if (!QFileInfo::exists(path))
-        writeFile(card.displayName, file);
-    ChecklistItem item;
-    item.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-    item.cardID = card.id;
-    item.bookmark = SecurityScopedBookmark::create(files.platform(), QUrl::fromLocalFile(path));
-    item.displayName = file;
-    item.isDone = isDone;
-    item.sortOrder = sortOrder;
-    await(database->insertChecklistItem(item));
-    return item;
-}
-
-TimeSession CardDetailTest::addSession(const Card& card, qint64 start, std::optional<qint64> end)
-{
-    TimeSession session;
-    session.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-    session.cardID = card.id;
-    session.startedAt = Timestamp::fromSecsSinceEpoch(start);
-    if (end)
-        session.endedAt = Timestamp::fromSecsSinceEpoch(*end);
-    await(database->insertSession(session));
-    return session;
 }
 
 std::shared_ptr<SQLiteConnection> CardDetailTest::storeUnreadableSession(const Card& card) const

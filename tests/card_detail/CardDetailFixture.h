@@ -140,16 +140,6 @@ protected:
     // One load, awaited; true when it was not overtaken.
     bool load(const Card& card) { return await(detail->load(card)); }
 
-    // Writes a file into the folder of a card made by addCard.
-    QString writeFile(const QString& cardName, const QString& file, const QByteArray& contents = {}) const
-    {
-        return dir.writeFile(QStringLiteral("folders/") + cardName + u'/' + file, contents);
-    }
-    // Bookmarks a file (written when absent) in the card's folder and stores it on the card's checklist.
-    ChecklistItem addItem(const Card& card, const QString& file, double sortOrder, bool isDone = false);
-    // Stores a session of the card, ended unless end is absent.
-    TimeSession addSession(const Card& card, qint64 start, std::optional<qint64> end);
-
     // Replaces the sessions table by one without constraints that holds one session of the card whose
     // source is unknown, so that reading the card's sessions fails; gives the connection for more rows.
     std::shared_ptr<SQLiteConnection> storeUnreadableSession(const Card& card) const;

@@ -317,13 +317,13 @@ TEST_F(CardDetailOperationsTest, DeletingASessionReadsTheSessionsAgain)
     load(card);
     clearPosts();
 
-    test::await(detail->deleteSession(deleted));
+    EXPECT_TRUE(test::await(detail->deleteSession(deleted)));
     EXPECT_EQ(storedSessions(card), QList<TimeSession> {kept});
     EXPECT_EQ(detail->sessions(), QList<TimeSession> {kept});
     EXPECT_EQ(postCount(), 1);
 
     refuse(QStringLiteral("time_sessions"), QStringLiteral("DELETE"));
-    test::await(detail->deleteSession(kept));
+    EXPECT_FALSE(test::await(detail->deleteSession(kept))) << "the row is still there";
     EXPECT_TRUE(detail->errorMessage().value_or(QString()).contains(QStringLiteral("refused by the test")));
     EXPECT_EQ(detail->sessions(), QList<TimeSession> {kept});
 }

@@ -2,6 +2,7 @@
 
 #include "storage/SecurityScopedBookmark.h"
 
+#include <QFileInfo>
 #include <QUuid>
 
 namespace plenko::test {
@@ -67,6 +68,34 @@ Project BoardFixture::addProject(const QString& name)
         QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(), name, QStringLiteral("#2A78D6")};
     await(database->insertProject(project));
     return project;
+}
+
+ChecklistItem BoardFixture::addItem(const Card& card, const QString& file, double sortOrder, bool isDone)
+{
+    const QString path = dir.filePath(QStringLiteral("folders/") + card.displayName + u'/' + file);
+    if (!QFileInfo::exists(path))
+        writeFile(card.displayName, file);
+    ChecklistItem item;
+    item.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    item.cardID = card.id;
+    item.bookmark = SecurityScopedBookmark::create(files.platform(), QUrl::fromLocalFile(path));
+    item.displayName = file;
+    item.isDone = isDone;
+    item.sortOrder = sortOrder;
+    await(database->insertChecklistItem(item));
+    return item;
+}
+
+TimeSession BoardFixture::addSession(const Card& card, qint64 start, std::optional<qint64> end)
+{
+    TimeSession session;
+    session.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    session.cardID = card.id;
+    session.startedAt = Timestamp::fromSecsSinceEpoch(start);
+    if (end)
+        session.endedAt = Timestamp::fromSecsSinceEpoch(*end);
+    await(database->insertSession(session));
+    return session;
 }
 
 void BoardFixture::reload()

@@ -5,7 +5,9 @@
 #include "platform/JsonPreferenceSuite.h"
 #include "storage/Card.h"
 #include "storage/CardStatus.h"
+#include "storage/ChecklistItem.h"
 #include "storage/Project.h"
+#include "storage/TimeSession.h"
 #include "support/FakeDesktop.h"
 #include "support/FakeExtendedAttributes.h"
 #include "support/FakeFilePlatform.h"
@@ -45,6 +47,16 @@ protected:
     // The folder a card made by addCard stands for.
     QString folderOf(const QString& name) const { return dir.filePath(QStringLiteral("folders/") + name); }
     QUrl urlOf(const QString& name) const { return QUrl::fromLocalFile(folderOf(name)); }
+
+    // Writes a file into the folder of a card made by addCard.
+    QString writeFile(const QString& cardName, const QString& file, const QByteArray& contents = {}) const
+    {
+        return dir.writeFile(QStringLiteral("folders/") + cardName + u'/' + file, contents);
+    }
+    // Bookmarks a file (written when absent) in the card's folder and stores it on the card's checklist.
+    ChecklistItem addItem(const Card& card, const QString& file, double sortOrder, bool isDone = false);
+    // Stores a session of the card, ended unless end is absent.
+    TimeSession addSession(const Card& card, qint64 start, std::optional<qint64> end);
 
     // One complete load, awaited.
     void reload();

@@ -430,6 +430,22 @@ TEST_F(TimerModelTest, ForgettingACardDropsOnlyItsSessions)
     EXPECT_EQ(model->presentation(), FocusPresentation::hidden());
 }
 
+TEST_F(TimerModelTest, ForgettingASessionDropsItOnlyWhenItIsTheTrackedOne)
+{
+    test::await(model->start(addCard(QStringLiteral("A"), QStringLiteral("Alpha"))));
+    const QString running = model->running()->id;
+    clearPosts();
+
+    model->forgetSession(QStringLiteral("another"));
+    EXPECT_TRUE(model->isRunning());
+
+    model->forgetSession(running);
+    EXPECT_FALSE(model->isRunning());
+    EXPECT_EQ(model->presentation(), FocusPresentation::hidden());
+    EXPECT_FALSE(ticks->active());
+    EXPECT_EQ(postCount(), 0) << "forgetting never touches the database";
+}
+
 TEST_F(TimerModelTest, TheTickerCountsWholeSecondsFromTheClockAndAnnouncesOnlyChanges)
 {
     test::await(model->start(addCard(QStringLiteral("A"), QStringLiteral("Alpha"))));

@@ -1,70 +1,17 @@
 #include "app/widgets/CardInspector.h"
 
 #include "board/BoardModel.h"
-#include "board_views/ColouredLabel.h"
-#include "board_views/PlatformColors.h"
 #include "board_views/Symbols.h"
-#include "board_views/ViewFont.h"
 #include "card_detail/CardDetailModel.h"
+#include "card_detail/widgets/CardDetailView.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace plenko {
 
 using namespace Qt::StringLiterals;
-
-// The card detail view's place in the panel: handed each card the board shows, it loads the detail
-// model when the card is another one. Until the detail view exists it names the card.
-class CardDetailSlot final : public QWidget {
-public:
-    CardDetailSlot()
-    {
-        title = new QLabel;
-        title->setObjectName(u"cardTitle"_s);
-        title->setTextFormat(Qt::PlainText);
-        title->setWordWrap(true);
-        title->setFont(viewFont(15, QFont::DemiBold));
-        path = new ColouredLabel(PlatformColor::secondaryText);
-        path->setWordWrap(true);
-        path->setFont(viewFont(11.5));
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(title);
-        layout->addWidget(path);
-        layout->addStretch(1);
-    }
-
-    void show(const std::optional<Card>& card, CardDetailModel& detail)
-    {
-        title->setText(card ? card->displayTitle() : QString());
-        path->setText(card ? card->displayPath : QString());
-        if (card && card->id != loadedID) {
-            loadedID = card->id;
-            detail.load(*card);
-        }
-        shown = card;
-    }
-
-    // For the next opening, which brings a fresh model.
-    void reset()
-    {
-        shown.reset();
-        loadedID.clear();
-        title->clear();
-        path->clear();
-    }
-
-    std::optional<Card> shown;
-
-private:
-    QLabel* title = nullptr;
-    QLabel* path = nullptr;
-    QString loadedID;
-};
 
 CardInspector::CardInspector(BoardModel& model, QWidget* parent)
     : QWidget(parent)
@@ -80,24 +27,37 @@ CardInspector::CardInspector(BoardModel& model, QWidget* parent)
     connect(closer, &QToolButton::clicked, this, &CardInspector::closePanel);
 
     auto* header = new QHBoxLayout;
+    header->setContentsMargins(14, 0, 8, 0);
     header->addStretch(1);
     header->addWidget(closer);
+    // The detail view scrolls with margins of its own.
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(14, 8, 14, 14);
+    layout->setContentsMargins(0, 8, 0, 0);
+    layout->setSpacing(0);
     layout->addLayout(header);
-    content = new CardDetailSlot;
-    layout->addWidget(content, 1);
+    // Keeps the header at the top while no card is shown; a shown card's view takes the space.
+    layout->addStretch(0);
 
     connect(board, &BoardModel::selectedCardIDChanged, this, &CardInspector::follow);
     connect(board, &BoardModel::cardsChanged, this, &CardInspector::follow);
     follow();
 }
 
-CardInspector::~CardInspector() = default;
+CardInspector::~CardInspector()
+{
+    dropContent();
+}
 
 std::optional<Card> CardInspector::shownCard() const
 {
-    return content->shown;
+    if (!content)
+        return std::nullopt;
+    return content->card();
+}
+
+void CardInspector::dropContent()
+{
+    delete std::exchange(content, nullptr);
 }
 
 void CardInspector::closePanel()
@@ -114,7 +74,7 @@ void CardInspector::follow()
     const bool open = board->selectedCardID().has_value();
     if (!open) {
         setVisible(false);
-        content->reset();
+        dropContent();
         detail.reset();
         return;
     }
@@ -125,7 +85,15 @@ void CardInspector::follow()
             : std::make_unique<CardDetailModel>(board->services(), platform.files);
     }
     // With no card of that id the panel stays open, empty.
-    content->show(board->selectedCard(), *detail);
+    const std::optional<Card> card = board->selectedCard();
+    if (!card) {
+        dropContent();
+    } else if (content) {
+        content->setCard(*card);
+    } else {
+        content = new CardDetailView(*board, *detail, *card, this);
+        static_cast<QVBoxLayout*>(layout())->insertWidget(1, content, 1);
+    }
     setVisible(true);
 }
 

@@ -14,7 +14,7 @@ namespace plenko {
 
 class BoardModel;
 class CardDetailModel;
-class CardDetailSlot;
+class CardDetailView;
 
 // The side panel beside the board that shows the selected card. It is open while the board has a
 // selection; closing it clears the selection. Each opening makes a fresh card detail model, kept while
@@ -28,6 +28,8 @@ public:
 
     // Present while the panel is open.
     CardDetailModel* detailModel() const { return detail.get(); }
+    // Present while the panel shows a card.
+    CardDetailView* detailView() const { return content; }
     // The card the content shows; none when no card matches the selection.
     std::optional<Card> shownCard() const;
     QToolButton* closeButton() const { return closer; }
@@ -37,10 +39,12 @@ public:
 
 private:
     void follow();
+    // The view goes before its model, writing a title still being typed.
+    void dropContent();
 
     const QPointer<BoardModel> board;
     std::unique_ptr<CardDetailModel> detail;
-    CardDetailSlot* content = nullptr;
+    CardDetailView* content = nullptr;
     QToolButton* closer = nullptr;
 };
 

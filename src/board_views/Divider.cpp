@@ -1,0 +1,22 @@
+#include "board_views/Divider.h"
+
+#include "board_views/PlatformColors.h"
+
+#include <QPainter>
+
+namespace plenko {
+
+Divider::Divider(QWidget* parent)
+    : QWidget(parent)
+{
+    setFixedHeight(1);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void Divider::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), platformColor(PlatformColor::separator, *this));
+}
+
+} // namespace plenko

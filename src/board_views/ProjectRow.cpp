@@ -1,0 +1,109 @@
+#include "board_views/ProjectRow.h"
+
+#include "board_views/ColorChoice.h"
+#include "board_views/CountLabel.h"
+#include "board_views/Divider.h"
+#include "board_views/SubmitField.h"
+#include "board_views/SymbolButton.h"
+#include "board_views/TextStyle.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace plenko {
+
+using namespace Qt::StringLiterals;
+
+ProjectRow::ProjectRow(Project project, qsizetype cardCount, Actions rowActions, QWidget* parent)
+    : QWidget(parent)
+    , shown(std::move(project))
+    , actions(std::move(rowActions))
+{
+    setObjectName(u"project-"_s + shown.id);
+    color = new ColorChoice(shown.color);
+    color->setObjectName(u"projectColor"_s);
+    name = new QLabel;
+    name->setObjectName(u"projectName"_s);
+    name->setTextFormat(Qt::PlainText);
+    name->setFont(textStyleFont(TextStyle::body));
+    name->installEventFilter(this);
+    field = new SubmitField;
+    field->setObjectName(u"renameField"_s);
+    field->setPlaceholderText(tr("Name"));
+    field->setFont(textStyleFont(TextStyle::body));
+    nameStack = new QStackedWidget;
+    nameStack->addWidget(name);
+    nameStack->addWidget(field);
+    nameStack->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    cards = new CountLabel(PlatformColor::secondaryText, textStyleFont(TextStyle::caption));
+    cards->setObjectName(u"cardCount"_s);
+    deleteButton = new SymbolButton(u"trash"_s, PlatformColor::secondaryText, 14);
+    deleteButton->setObjectName(u"deleteProject"_s);
+    deleteButton->setAccessibleName(tr("Delete"));
+
+    auto* line = new QHBoxLayout;
+    line->setContentsMargins(0, 3, 0, 3);
+    line->setSpacing(8);
+    line->addWidget(color);
+    line->addWidget(nameStack, 1);
+    line->addWidget(cards);
+    line->addWidget(deleteButton);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addLayout(line);
+    layout->addWidget(new Divider);
+
+    connect(color, &ColorChoice::chosen, this, [this](const QString& chosen) {
+        actions.recolor(Project {shown.id, shown.name, chosen});
+    });
+    connect(field, &QLineEdit::returnPressed, this, &ProjectRow::commitRename);
+    connect(deleteButton, &QAbstractButton::clicked, this, [this] { actions.remove(shown); });
+    setProject(shown, cardCount);
+}
+
+void ProjectRow::setProject(const Project& project, qsizetype cardCount)
+{
+    shown = project;
+    color->setSelection(project.color);
+    name->setText(project.name);
+    cards->setValue(cardCount);
+    cards->setToolTip(tr("%1 card(s)").arg(cardCount));
+}
+
+QString ProjectRow::draftName() const
+{
+    return field->text();
+}
+
+void ProjectRow::beginRename()
+{
+    field->setText(shown.name);
+    editing = true;
+    nameStack->setCurrentWidget(field);
+    field->setFocus(Qt::OtherFocusReason);
+    field->selectAll();
+}
+
+void ProjectRow::commitRename()
+{
+    const QString trimmed = field->text().trimmed();
+    editing = false;
+    nameStack->setCurrentWidget(name);
+    if (!trimmed.isEmpty())
+        actions.rename(Project {shown.id, trimmed, shown.color});
+}
+
+bool ProjectRow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == name && event->type() == QEvent::MouseButtonDblClick) {
+        beginRename();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace plenko

@@ -1,0 +1,34 @@
+#include "card_detail/widgets/SessionTexts.h"
+
+#include "platform/LocalizedDateFormat.h"
+#include "storage/TimeSession.h"
+#include "time/DurationText.h"
+
+#include <algorithm>
+
+namespace plenko {
+
+using namespace Qt::StringLiterals;
+
+SessionStartFormat::SessionStartFormat(const QTimeZone& timeZone, const QLocale& locale)
+    : zone(timeZone)
+    , formatter(std::make_unique<LocalizedDateFormat>(locale, u"yMMMdjmm"_s, timeZone))
+{
+}
+
+SessionStartFormat::~SessionStartFormat() = default;
+
+QString SessionStartFormat::format(const QDateTime& start) const
+{
+    return formatter->format(start);
+}
+
+QString sessionDurationText(const TimeSession& session)
+{
+    if (!session.endedAt)
+        return QString();
+    const qint64 seconds = session.endedAt->secsSinceEpoch() - session.startedAt.secsSinceEpoch();
+    return formatDuration(double(std::max<qint64>(seconds, 0)));
+}
+
+} // namespace plenko
