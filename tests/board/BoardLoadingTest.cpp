@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 
 using namespace plenko;
@@ -365,14 +366,18 @@ TEST_F(BoardLoadingTest, ARelinkDuringALoadSurvivesItsWriteBack)
     QDir().rename(folderOf(QStringLiteral("Old")), folderOf(QStringLiteral("Renamed")));
     const QString newFolder = dir.makeFolder(QStringLiteral("folders/New"));
 
-    const std::shared_ptr<GatedFileSystem> gated = makeGatedBoard();
+    auto gated = std::make_shared<GatedFileSystem>();
+    BoardPlatform platform = boardPlatform();
+    platform.files.files = gated;
+    platform.files.bookmarks = std::make_shared<LinuxBookmarkService>(gated, files.mounts, files.trash);
+    makeBoard(platform);
     QEventLoop reached;
     gated->arm(folderOf(QStringLiteral("Later")), &reached);
 
     QCoro::Task<> load = model->reload();
     reached.exec();
     // The main thread is free while the load resolves.
-    const QByteArray bookmark = SecurityScopedBookmark::create(files.platform(), QUrl::fromLocalFile(newFolder));
+    const QByteArray bookmark = SecurityScopedBookmark::create(platform.files, QUrl::fromLocalFile(newFolder));
     test::await(database->relinkCard(relinked.id, QUrl::fromLocalFile(newFolder), bookmark));
     gated->open();
     test::await(std::move(load));
@@ -386,34 +391,48 @@ TEST_F(BoardLoadingTest, ARelinkDuringALoadSurvivesItsWriteBack)
     EXPECT_EQ(model->cards().value(0).displayPath, newFolder);
 }
 
-// The load's later reads serve its first read's rows only while nothing has written: a row that another
-// process changes while the load resolves is compared as stored then, and shown as stored then.
-TEST_F(BoardLoadingTest, ARowChangedByAnotherConnectionDuringALoadIsSeenByItsLaterReads)
+// The load's later reads serve its first read's rows only while nothing has written: a row changed while the
+// load resolves, by another process or through the board's own connection, is compared as stored then, and
+// shown as stored then.
+TEST_F(BoardLoadingTest, ARowChangedDuringALoadIsSeenByItsLaterReads)
 {
-    const Card card = addCard(QStringLiteral("Draft"));
-    addCard(QStringLiteral("Later"));
+    const auto change = [](SQLiteConnection& connection, const QString& cardID) {
+        SQLiteStatement update(
+            connection, QStringLiteral("UPDATE cards SET display_name = ?, priority = ? WHERE id = ?"));
+        update.bind({SQLiteValue::text(QStringLiteral("Elsewhere")), SQLiteValue::text(rawValue(Priority::now)),
+            SQLiteValue::text(cardID)});
+        update.step();
+    };
     const std::shared_ptr<GatedFileSystem> gated = makeGatedBoard();
-    QEventLoop reached;
-    gated->arm(folderOf(QStringLiteral("Later")), &reached);
-    clearPosts();
+    for (const bool byAnotherConnection : {true, false}) {
+        SCOPED_TRACE(byAnotherConnection ? "another connection" : "the board's own connection");
+        const QString name = byAnotherConnection ? QStringLiteral("Draft") : QStringLiteral("Notes");
+        const Card card = addCard(name);
+        QEventLoop reached;
+        gated->arm(folderOf(name), &reached);
+        clearPosts();
 
-    QCoro::Task<> load = model->reload();
-    reached.exec();
-    const std::shared_ptr<SQLiteConnection> other = inspect();
-    SQLiteStatement change(*other, QStringLiteral("UPDATE cards SET display_name = ?, priority = ? WHERE id = ?"));
-    change.bind({SQLiteValue::text(QStringLiteral("Elsewhere")), SQLiteValue::text(rawValue(Priority::now)),
-        SQLiteValue::text(card.id)});
-    change.step();
-    gated->open();
-    test::await(std::move(load));
+        QCoro::Task<> load = model->reload();
+        reached.exec();
+        if (byAnotherConnection) {
+            change(*inspect(), card.id);
+        } else {
+            auto job = [change, id = card.id](SQLiteConnection& connection) { change(connection, id); };
+            test::await(database->run(std::move(job)));
+        }
+        gated->open();
+        test::await(std::move(load));
 
-    // The name that the folder no longer has is written back, and the new priority is read.
-    EXPECT_EQ(stored(card.id)->displayName, QStringLiteral("Draft"));
-    EXPECT_EQ(postCount(), 1);
-    ASSERT_EQ(model->cards().size(), 2);
-    EXPECT_EQ(model->cards()[0].displayName, QStringLiteral("Draft"));
-    EXPECT_EQ(model->cards()[0].priority, Priority::now);
-    EXPECT_EQ(model->errorMessage(), std::nullopt);
+        // The name that the folder no longer has is written back, and the new priority is read.
+        EXPECT_EQ(stored(card.id)->displayName, name);
+        EXPECT_EQ(postCount(), 1);
+        const auto shown = std::find_if(
+            model->cards().cbegin(), model->cards().cend(), [&](const Card& each) { return each.id == card.id; });
+        ASSERT_NE(shown, model->cards().cend());
+        EXPECT_EQ(shown->displayName, name);
+        EXPECT_EQ(shown->priority, Priority::now);
+        EXPECT_EQ(model->errorMessage(), std::nullopt);
+    }
 }
 
 // The first read's cards and resolutions are compared with the shown ones in the background; a field assigned
