@@ -3,7 +3,7 @@
 #include "board_views/Appearance.h"
 #include "board_views/HexColor.h"
 #include "board_views/TabularDigits.h"
-#include "time/widgets/AnalyticsFonts.h"
+#include "board_views/TextStyle.h"
 #include "time/widgets/MenuText.h"
 
 #include <QEvent>
@@ -41,7 +41,7 @@ QString elided(const QFont& font, const QString& text, qreal width)
 AnalyticsRowList::AnalyticsRowList(QWidget* parent)
     : QWidget(parent)
 {
-    setFont(analytics::bodyFont());
+    setFont(textStyleFont(TextStyle::body));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
@@ -56,7 +56,8 @@ void AnalyticsRowList::setRows(const QList<AnalyticsRow>& rows)
 
 int AnalyticsRowList::rowHeight() const
 {
-    const qreal text = std::max(QFontMetricsF(font()).height(), QFontMetricsF(analytics::captionFont()).height());
+    const qreal text
+        = std::max(QFontMetricsF(font()).height(), QFontMetricsF(textStyleFont(TextStyle::caption)).height());
     // The hairline after the row is part of it.
     return static_cast<int>(std::ceil(text + 2 * padding)) + 1;
 }
@@ -73,7 +74,7 @@ QSize AnalyticsRowList::minimumSizeHint() const
 
 AnalyticsRowList::Layout AnalyticsRowList::layoutOf(const AnalyticsRow& row) const
 {
-    const QFont caption = analytics::captionFont();
+    const QFont caption = textStyleFont(TextStyle::caption);
     qreal left = 0;
     if (row.dotHex)
         left += dotSize + gap;
@@ -154,7 +155,7 @@ void AnalyticsRowList::paintEvent(QPaintEvent* event)
     const int height = rowHeight();
     if (height <= 0 || shown.isEmpty())
         return;
-    const QFont caption = analytics::captionFont();
+    const QFont caption = textStyleFont(TextStyle::caption);
     const QFontMetricsF metrics(font());
     const QColor text = palette().color(QPalette::WindowText);
     const QColor secondary = platformColor(PlatformColor::secondaryText, *this);
