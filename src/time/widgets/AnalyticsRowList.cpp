@@ -2,9 +2,9 @@
 
 #include "board_views/Appearance.h"
 #include "board_views/HexColor.h"
+#include "board_views/MenuText.h"
 #include "board_views/TabularDigits.h"
 #include "board_views/TextStyle.h"
-#include "time/widgets/MenuText.h"
 
 #include <QEvent>
 #include <QFontMetricsF>

@@ -1,8 +1,8 @@
-#include "time/widgets/MenuText.h"
+#include "board_views/MenuText.h"
+
+#include "board_views/MnemonicText.h"
 
 namespace plenko {
-
-using namespace Qt::StringLiterals;
 
 QString oneLine(QString text)
 {
@@ -15,7 +15,7 @@ QString oneLine(QString text)
 
 QString menuText(const QString& text)
 {
-    return oneLine(text).replace(u'&', u"&&"_s);
+    return escapedMnemonics(oneLine(text));
 }
 
 } // namespace plenko
