@@ -14,7 +14,6 @@
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QPainter>
-#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -181,11 +180,8 @@ bool DueSoonRowDelegate::helpEvent(
     if (event->type() != QEvent::ToolTip)
         return QAbstractItemDelegate::helpEvent(event, view, option, index);
     const DueSoonRow* row = rowAt(index);
-    const QString text = row ? helpText(option.rect, *row, event->pos()) : QString();
-    if (text.isEmpty())
-        QToolTip::hideText();
-    else
-        QToolTip::showText(event->globalPos(), plainToolTip(text), view->viewport(), option.rect);
+    showPlainToolTip(
+        *event, row ? helpText(option.rect, *row, event->pos()) : QString(), view->viewport(), option.rect);
     return true;
 }
 

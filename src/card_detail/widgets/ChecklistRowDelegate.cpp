@@ -11,7 +11,6 @@
 #include <QHelpEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QToolTip>
 
 #include <cmath>
 
@@ -127,11 +126,8 @@ bool ChecklistRowDelegate::helpEvent(
         return QStyledItemDelegate::helpEvent(event, view, option, index);
     const bool missing = index.data(ChecklistListModel::isMissingRole).toBool();
     const Layout layout = layoutOf(option.rect, index.data(Qt::DisplayRole).toString(), missing);
-    if (missing && layout.mark.adjusted(-2, -2, 2, 2).contains(event->pos())) {
-        QToolTip::showText(event->globalPos(), plainToolTip(missingHelpText()), view);
-        return true;
-    }
-    QToolTip::hideText();
+    const bool overMark = missing && layout.mark.adjusted(-2, -2, 2, 2).contains(event->pos());
+    showPlainToolTip(*event, overMark ? missingHelpText() : QString(), view);
     return true;
 }
 

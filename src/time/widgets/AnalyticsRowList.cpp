@@ -3,6 +3,7 @@
 #include "board_views/Appearance.h"
 #include "board_views/HexColor.h"
 #include "board_views/MenuText.h"
+#include "board_views/PlainToolTip.h"
 #include "board_views/TabularDigits.h"
 #include "board_views/TextStyle.h"
 
@@ -11,8 +12,6 @@
 #include <QHelpEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QTextDocument>
-#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -139,10 +138,8 @@ bool AnalyticsRowList::event(QEvent* event)
     if (event->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(event);
         const qsizetype row = rowAt(help->pos());
-        if (row >= 0 && (shownName(row) != oneLine(shown.at(row).name)))
-            QToolTip::showText(help->globalPos(), Qt::convertFromPlainText(shown.at(row).name), this);
-        else
-            QToolTip::hideText();
+        const bool shortened = row >= 0 && shownName(row) != oneLine(shown.at(row).name);
+        showPlainToolTip(*help, shortened ? shown.at(row).name : QString(), this);
         return true;
     }
     return QWidget::event(event);
