@@ -6,6 +6,7 @@
 #include "board_views/FaceShapes.h"
 #include "board_views/PlainToolTip.h"
 #include "board_views/PlatformColors.h"
+#include "board_views/RowSeparator.h"
 #include "board_views/Swatch.h"
 #include "board_views/Symbols.h"
 #include "board_views/TextStyle.h"
@@ -148,8 +149,7 @@ void DueSoonRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         QPoint(parts.status.left() + side + statusSymbolSpacing, parts.baseline), title(row->card.status));
 
     painter->setRenderHint(QPainter::Antialiasing, false);
-    painter->fillRect(QRect(option.rect.left(), option.rect.bottom(), option.rect.width(), divider),
-        platformColor(PlatformColor::separator, palette));
+    paintRowSeparator(*painter, option.rect, palette);
     painter->restore();
 }
 

@@ -4,6 +4,7 @@
 #include "board_views/HexColor.h"
 #include "board_views/MenuText.h"
 #include "board_views/PlainToolTip.h"
+#include "board_views/RowSeparator.h"
 #include "board_views/TabularDigits.h"
 #include "board_views/TextStyle.h"
 
@@ -156,7 +157,6 @@ void AnalyticsRowList::paintEvent(QPaintEvent* event)
     const QFontMetricsF metrics(font());
     const QColor text = palette().color(QPalette::WindowText);
     const QColor secondary = platformColor(PlatformColor::secondaryText, *this);
-    const QColor separator = platformColor(PlatformColor::separator, *this);
 
     // Only the rows the paint event asks for.
     const qsizetype first = std::max<qsizetype>(0, event->rect().top() / height);
@@ -185,7 +185,7 @@ void AnalyticsRowList::paintEvent(QPaintEvent* event)
         painter.setPen(figureColour(i));
         const qreal figureWidth = TabularDigits::width(row.figure, font());
         TabularDigits::paint(painter, QPointF(width() - figureWidth, baseline), row.figure, font());
-        painter.fillRect(QRectF(0, top + height - 1, width(), 1), separator);
+        paintRowSeparator(painter, QRect(0, static_cast<int>(i * height), width(), height), palette());
     }
 }
 
