@@ -1,5 +1,6 @@
 #include "card_detail/widgets/ChecklistRowDelegate.h"
 
+#include "board_views/FaceShapes.h"
 #include "board_views/PlainToolTip.h"
 #include "board_views/PlatformColors.h"
 #include "board_views/Symbols.h"
@@ -10,7 +11,6 @@
 #include <QFontMetricsF>
 #include <QHelpEvent>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <cmath>
 
@@ -91,9 +91,7 @@ void ChecklistRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     if (index.data(ChecklistListModel::isSelectedRole).toBool()) {
         QColor tint = platformColor(PlatformColor::accent, palette);
         tint.setAlphaF(0.18f);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(bodyOf(option.rect)), 4, 4);
-        painter->fillPath(shape, tint);
+        fillRounded(*painter, QRectF(bodyOf(option.rect)), 4, tint);
     }
 
     const QColor secondary = platformColor(PlatformColor::secondaryText, palette);
