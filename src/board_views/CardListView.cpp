@@ -139,7 +139,10 @@ QSize CardListView::minimumSizeHint() const
 void CardListView::resizeEvent(QResizeEvent* event)
 {
     QListView::resizeEvent(event);
-    // Wrapped texts change their height with the width.
+    // Wrapped texts change their height with the width. The list lays its rows out again only when its
+    // height changes, so a new width alone would leave the rows at the heights of the old one.
+    if (event->size().width() != event->oldSize().width())
+        scheduleDelayedItemsLayout();
     if (!scrolling)
         scheduleFollow();
 }

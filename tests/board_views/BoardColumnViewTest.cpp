@@ -368,6 +368,57 @@ TEST_F(BoardColumnViewTest, TheHeaderCountsTheCardsShown)
     EXPECT_EQ(list.height(), rowsHeight);
 }
 
+// A narrower column wraps a card's chips onto another line: its row grows and the rows below it move down,
+// on the plain board and in a lane alike.
+TEST_F(BoardColumnViewTest, EveryChangeOfTheWidthMeasuresTheRowsAgain)
+{
+    const Card tagged = addCard(u"Client onboarding"_s);
+    addCard(u"Invoice batch"_s);
+    addCard(u"Research notes"_s);
+    for (const QString& name : {u"blocked-on-legal"_s, u"client"_s, u"design review"_s, u"urgent"_s}) {
+        const Tag tag = test::await(database->findOrCreateTag(name));
+        test::await(database->attachTag(tag.id, tagged.id));
+    }
+    reload();
+    const auto plain = column(CardStatus::notStarted);
+    const auto lane = column(CardStatus::notStarted, ProjectFilter::unassigned(), false);
+
+    for (BoardColumnView* view : {plain.get(), lane.get()}) {
+        SCOPED_TRACE(view->scrolls() ? "scrolls" : "in a lane");
+        CardListView& list = view->cardList();
+        const CardColumnModel& rows = list.columnModel();
+        const auto faceHeight = [&](qsizetype card) {
+            return list.cardPainter().height(rows.face(card), list.viewport()->width(), list.font());
+        };
+        view->resize(520, 600);
+        QCoreApplication::processEvents();
+        const int wide = faceHeight(0);
+        view->resize(200, 600);
+        QCoreApplication::processEvents();
+        ASSERT_GT(faceHeight(0), wide) << "the chips wrap at the narrower width";
+
+        int rowsHeight = 0;
+        for (int row = 0; row < rows.rowCount(); ++row) {
+            const QRect cell = list.visualRect(rows.index(row));
+            rowsHeight += cell.height();
+            if (const std::optional<qsizetype> card = rows.cardIndex(row)) {
+                EXPECT_EQ(cell.height(), faceHeight(*card)) << "row " << row;
+            }
+            if (row + 1 < rows.rowCount()) {
+                EXPECT_EQ(cell.bottom() + 1, list.visualRect(rows.index(row + 1)).top()) << "row " << row;
+            }
+        }
+        if (!view->scrolls()) {
+            EXPECT_EQ(list.height(), rowsHeight) << "a lane's list grows with its rows";
+        }
+
+        // And back: the rows close up again.
+        view->resize(520, 600);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(list.visualRect(rows.index(CardColumnModel::rowOfCard(0))).height(), wide);
+    }
+}
+
 TEST_F(BoardColumnViewTest, TheLampSaysWhichStatus)
 {
     const auto lampAt = [](CardStatus status) {
