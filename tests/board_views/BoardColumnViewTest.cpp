@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 
@@ -48,6 +49,7 @@ protected:
     {
         BoardViewServices services;
         services.confirmations = confirmations;
+        services.cardPainter = cardPainter;
         auto view = std::make_unique<BoardColumnView>(*model, status, std::move(lane), scrolls, services);
         view->resize(280, 600);
         view->show();
@@ -69,6 +71,29 @@ protected:
     }
 
     std::shared_ptr<test::FakeConfirmations> confirmations = std::make_shared<test::FakeConfirmations>();
+    std::shared_ptr<const CardCellPainter> cardPainter = makeCardCellPainter();
+};
+
+// The board's painter, counting how often it is asked for a card's height.
+class CountingPainter final : public CardCellPainter {
+public:
+    int height(const CardFaceValues& face, int width, const QFont& font) const override
+    {
+        ++measured;
+        return painter->height(face, width, font);
+    }
+    void paint(QPainter& into, const QRect& rect, const CardFaceValues& face, const Pointer& pointer,
+        const QPalette& palette, const QFont& font) const override
+    {
+        ++painted;
+        painter->paint(into, rect, face, pointer, palette, font);
+    }
+
+    mutable int measured = 0;
+    mutable int painted = 0;
+
+private:
+    const std::shared_ptr<const CardCellPainter> painter = makeCardCellPainter();
 };
 
 TEST_F(BoardColumnViewTest, TheMenuOffersEveryActionInItsOrder)
@@ -416,6 +441,36 @@ TEST_F(BoardColumnViewTest, EveryChangeOfTheWidthMeasuresTheRowsAgain)
         view->resize(520, 600);
         QCoreApplication::processEvents();
         EXPECT_EQ(list.visualRect(rows.index(CardColumnModel::rowOfCard(0))).height(), wide);
+    }
+}
+
+// Showing a column measures each card once, at the width it is shown at: not first at a provisional
+// width, nor again when the scroll bar appears.
+TEST_F(BoardColumnViewTest, ShowingAColumnMeasuresEachCardOnce)
+{
+    constexpr int cardCount = 120;
+    QList<Card> cards;
+    for (int i = 0; i < cardCount; ++i) {
+        Card card;
+        card.id = u"CARD-%1"_s.arg(i, 3, 10, QLatin1Char('0'));
+        card.displayPath = u"/home/ana/Work/Folder %1"_s.arg(i);
+        card.displayName = u"Folder %1"_s.arg(i);
+        card.sortOrder = i;
+        cards.append(card);
+    }
+    model->setCards(cards);
+
+    for (const bool scrolls : {true, false}) {
+        SCOPED_TRACE(scrolls ? "scrolls" : "in a lane");
+        const auto counting = std::make_shared<CountingPainter>();
+        cardPainter = counting;
+        const auto view = column(CardStatus::notStarted, ProjectFilter::any(), scrolls);
+        ASSERT_EQ(view->cardList().scrolls(), scrolls);
+        EXPECT_EQ(view->cardList().verticalScrollBar()->isVisible(), scrolls);
+        // Once each to lay them out; besides, painting a card measures it, and before the first layout the
+        // cards that fill the first screen tell whether a scroll bar is needed.
+        EXPECT_GT(counting->painted, 0);
+        EXPECT_LE(counting->measured, cardCount + 2 * counting->painted);
     }
 }
 
