@@ -5,7 +5,7 @@
 #include "storage/CardResolution.h"
 #include "storage/Database.h"
 #include "storage/FractionalIndex.h"
-#include "storage/Schema.h"
+#include "support/BenchServices.h"
 
 #include <QTemporaryDir>
 
@@ -113,10 +113,7 @@ public:
         // Each run (the runner makes several to size its iterations) starts from a fresh file.
         dir = std::make_unique<QTemporaryDir>();
         path = dir->filePath(QStringLiteral("Plenko.sqlite"));
-        auto connection = plenko::SQLiteConnection::open(path, plenko::SQLiteConnection::Access::readWrite);
-        connection->configure();
-        plenko::Schema::migrate(*connection);
-        database = std::make_shared<plenko::Database>(connection, path, std::nullopt);
+        database = plenko::bench::BenchServices::migrated(path);
 
         check(sqlite3_open_v2(path.toUtf8().constData(), &raw,
                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr),

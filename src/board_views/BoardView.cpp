@@ -2,10 +2,10 @@
 
 #include "board/BoardModel.h"
 #include "board_views/ColumnRow.h"
+#include "board_views/Divider.h"
 #include "board_views/DueSoonView.h"
 #include "board_views/ErrorBanner.h"
 #include "board_views/FilterBar.h"
-#include "board_views/PlatformColors.h"
 #include "board_views/ProjectsAndTagsSheet.h"
 #include "board_views/StatusPalette.h"
 #include "board_views/SwimlaneBoard.h"
@@ -21,19 +21,6 @@ namespace plenko {
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// A hairline across the window in the separator colour.
-class Divider final : public QWidget {
-public:
-    Divider() { setFixedHeight(1); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), platformColor(PlatformColor::separator, *this));
-    }
-};
 
 AdaptiveColor windowBackground()
 {

@@ -2,10 +2,9 @@
 
 #include "board/BoardFilter.h"
 #include "board_views/CardFaceValues.h"
+#include "board_views/KeyedListModel.h"
 #include "storage/CardStatus.h"
 
-#include <QAbstractListModel>
-#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -29,7 +28,7 @@ class TimerModel;
 // It follows the board by card id: a change arrives as removals, moves, insertions and changed rows,
 // never as a reset, and the several assignments of one board load arrive as one update once the load
 // has ended. Main thread only.
-class CardColumnModel final : public QAbstractListModel {
+class CardColumnModel final : public KeyedListModel<CardFaceValues> {
     Q_OBJECT
 
 public:
@@ -43,13 +42,12 @@ public:
     CardColumnModel(BoardModel& board, CardStatus status, ProjectFilter lane, QObject* parent = nullptr);
     ~CardColumnModel() override;
 
-    int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     CardStatus status() const { return columnStatus; }
     const ProjectFilter& lane() const { return columnLane; }
-    qsizetype cardCount() const { return faces.size(); }
+    qsizetype cardCount() const { return rows().size(); }
 
     RowKind kind(int row) const;
     // Where a drop on the row goes: its position for a drop target, 0 for the hint, none for a card.
@@ -59,35 +57,34 @@ public:
     static int rowOfCard(qsizetype index) { return static_cast<int>(2 * index + 1); }
     // What the card at that index is drawn from, the timer's elapsed time included.
     CardFaceValues face(qsizetype index) const;
-    const Card& card(qsizetype index) const { return faces.at(index).card; }
+    const Card& card(qsizetype index) const { return row(index).card; }
     std::optional<qsizetype> indexOf(const QString& cardID) const;
 
 Q_SIGNALS:
     void cardCountChanged();
 
 private:
+    // The keyed rows are the cards; their places are told as indexes in the column, not as rows.
+    using KeyedListModel::row;
+    using KeyedListModel::rowOf;
+    using KeyedListModel::rows;
+
+    static QString keyFor(const CardFaceValues& face) { return face.card.id; }
     QList<CardFaceValues> readFaces() const;
     CardFaceValues readFace(const Card& card) const;
     // A change of the cards, their data or the view choices: taken at once, or when the load under
     // way has ended.
     void boardChanged();
     void update();
-    void apply(const QList<CardFaceValues>& wanted);
-    void removeAbsent(const QSet<QString>& wantedIDs);
-    void reorder(const QList<QString>& order);
-    void insertNew(const QList<CardFaceValues>& wanted);
-    void setHintShown(bool shown);
+    void emptinessTurning(bool toEmpty) override;
     void selectionChanged();
     void runningChanged();
     void elapsedChanged();
-    void rebuildIndex();
 
     const QPointer<BoardModel> board;
     const QPointer<TimerModel> timer;
     const CardStatus columnStatus;
     const ProjectFilter columnLane;
-    QList<CardFaceValues> faces;
-    QHash<QString, qsizetype> positions; // card id to index in faces
     // Whether the last row is the hint (the column has no cards) or the last drop target.
     bool hintShown = true;
     bool stale = false;

@@ -6,7 +6,6 @@
 #include <QFontMetricsF>
 #include <QHelpEvent>
 #include <QPainter>
-#include <QToolTip>
 
 #include <cmath>
 
@@ -56,10 +55,7 @@ bool DeadlineBadge::event(QEvent* event)
 {
     if (event->type() == QEvent::ToolTip) {
         const auto current = look();
-        if (current)
-            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), plainToolTip(current->helpText), this);
-        else
-            QToolTip::hideText();
+        showPlainToolTip(*static_cast<QHelpEvent*>(event), current ? current->helpText : QString(), this);
         return true;
     }
     return QWidget::event(event);

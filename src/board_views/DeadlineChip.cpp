@@ -7,7 +7,6 @@
 
 #include <QHelpEvent>
 #include <QPainter>
-#include <QToolTip>
 
 #include <algorithm>
 
@@ -100,11 +99,7 @@ bool DeadlineChip::event(QEvent* event)
 {
     // The date is read when asked for, like the text: a chip left open over midnight stays right.
     if (event->type() == QEvent::ToolTip) {
-        const QString help = helpText(card, QTimeZone::systemTimeZone(), locale());
-        if (help.isEmpty())
-            QToolTip::hideText();
-        else
-            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), plainToolTip(help), this);
+        showPlainToolTip(*static_cast<QHelpEvent*>(event), helpText(card, QTimeZone::systemTimeZone(), locale()), this);
         return true;
     }
     return QWidget::event(event);

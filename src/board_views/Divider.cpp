@@ -16,7 +16,7 @@ Divider::Divider(QWidget* parent)
 void Divider::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), platformColor(PlatformColor::separator, *this));
+    painter.fillRect(contentsRect(), platformColor(PlatformColor::separator, *this));
 }
 
 } // namespace plenko

@@ -4,7 +4,7 @@
 
 namespace plenko {
 
-// A horizontal hairline in the separator colour, as wide as its layout makes it.
+// A horizontal hairline in the separator colour, as wide as its layout makes it less its contents margins.
 class Divider final : public QWidget {
     Q_OBJECT
 

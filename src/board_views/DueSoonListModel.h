@@ -1,11 +1,9 @@
 #pragma once
 
+#include "board_views/KeyedListModel.h"
 #include "storage/Card.h"
 #include "storage/Project.h"
 
-#include <QAbstractListModel>
-#include <QHash>
-#include <QList>
 #include <QPointer>
 #include <QString>
 
@@ -29,7 +27,7 @@ struct DueSoonRow {
 // changed rows, never a reset, and the several changes of one board load arrive as one update once the
 // load has ended. Which cards are listed is decided when the board changes; nothing refreshes it as
 // the clock runs. Main thread only.
-class DueSoonListModel final : public QAbstractListModel {
+class DueSoonListModel final : public KeyedListModel<DueSoonRow> {
     Q_OBJECT
 
 public:
@@ -40,25 +38,16 @@ public:
     explicit DueSoonListModel(BoardModel& board, QObject* parent = nullptr);
     ~DueSoonListModel() override;
 
-    int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
-    const DueSoonRow& row(int at) const { return rows.at(at); }
-    std::optional<int> rowOf(const QString& cardID) const;
-
 private:
+    static QString keyFor(const DueSoonRow& row) { return row.card.id; }
     QList<DueSoonRow> readRows() const;
     void boardChanged();
     void update();
-    void removeAbsent(const QList<DueSoonRow>& wanted);
-    void reorder(const QList<QString>& order);
-    void insertNew(const QList<DueSoonRow>& wanted);
     void selectionChanged();
-    void rebuildIndex();
 
     const QPointer<BoardModel> board;
-    QList<DueSoonRow> rows;
-    QHash<QString, int> positions; // card id to row
     bool stale = false;
 };
 

@@ -6,6 +6,7 @@
 #include "board_views/FaceShapes.h"
 #include "board_views/PlainToolTip.h"
 #include "board_views/PlatformColors.h"
+#include "board_views/RowSeparator.h"
 #include "board_views/Swatch.h"
 #include "board_views/Symbols.h"
 #include "board_views/TextStyle.h"
@@ -14,7 +15,6 @@
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QPainter>
-#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -149,8 +149,7 @@ void DueSoonRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         QPoint(parts.status.left() + side + statusSymbolSpacing, parts.baseline), title(row->card.status));
 
     painter->setRenderHint(QPainter::Antialiasing, false);
-    painter->fillRect(QRect(option.rect.left(), option.rect.bottom(), option.rect.width(), divider),
-        platformColor(PlatformColor::separator, palette));
+    paintRowSeparator(*painter, option.rect, palette);
     painter->restore();
 }
 
@@ -181,11 +180,8 @@ bool DueSoonRowDelegate::helpEvent(
     if (event->type() != QEvent::ToolTip)
         return QAbstractItemDelegate::helpEvent(event, view, option, index);
     const DueSoonRow* row = rowAt(index);
-    const QString text = row ? helpText(option.rect, *row, event->pos()) : QString();
-    if (text.isEmpty())
-        QToolTip::hideText();
-    else
-        QToolTip::showText(event->globalPos(), plainToolTip(text), view->viewport(), option.rect);
+    showPlainToolTip(
+        *event, row ? helpText(option.rect, *row, event->pos()) : QString(), view->viewport(), option.rect);
     return true;
 }
 

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
+
+class QHelpEvent;
+class QWidget;
 
 namespace plenko {
 
@@ -9,5 +13,9 @@ namespace plenko {
 // always rich text that reads exactly as the given text, lines kept as they are, as a plain tooltip would
 // show them; empty stays empty (no tooltip).
 QString plainToolTip(const QString& text);
+
+// Answers a tooltip event with text from data, shown as plainToolTip shows it over widget (while the pointer
+// stays in area, when one is given); an empty text hides the tooltip instead.
+void showPlainToolTip(const QHelpEvent& event, const QString& text, QWidget* widget, const QRect& area = {});
 
 } // namespace plenko

@@ -2,7 +2,7 @@
 
 #include "board_views/ColorChoice.h"
 #include "board_views/CountLabel.h"
-#include "board_views/Divider.h"
+#include "board_views/SheetRowParts.h"
 #include "board_views/SubmitField.h"
 #include "board_views/SymbolButton.h"
 #include "board_views/TextStyle.h"
@@ -11,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStackedWidget>
-#include <QVBoxLayout>
 
 namespace plenko {
 
@@ -25,10 +24,7 @@ ProjectRow::ProjectRow(Project project, qsizetype cardCount, Actions rowActions,
     setObjectName(u"project-"_s + shown.id);
     color = new ColorChoice(shown.color);
     color->setObjectName(u"projectColor"_s);
-    name = new QLabel;
-    name->setObjectName(u"projectName"_s);
-    name->setTextFormat(Qt::PlainText);
-    name->setFont(textStyleFont(TextStyle::body));
+    name = makeSheetRowName(u"projectName"_s);
     name->installEventFilter(this);
     field = new SubmitField;
     field->setObjectName(u"renameField"_s);
@@ -38,24 +34,15 @@ ProjectRow::ProjectRow(Project project, qsizetype cardCount, Actions rowActions,
     nameStack->addWidget(name);
     nameStack->addWidget(field);
     nameStack->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    cards = new CountLabel(PlatformColor::secondaryText, textStyleFont(TextStyle::caption));
-    cards->setObjectName(u"cardCount"_s);
-    deleteButton = new SymbolButton(u"trash"_s, PlatformColor::secondaryText, 14);
-    deleteButton->setObjectName(u"deleteProject"_s);
-    deleteButton->setAccessibleName(tr("Delete"));
+    cards = makeSheetRowCount();
+    deleteButton = makeSheetRowDelete(u"deleteProject"_s);
 
-    auto* line = new QHBoxLayout;
-    line->setContentsMargins(0, 3, 0, 3);
+    QHBoxLayout* line = makeSheetRowLine(*this);
     line->setSpacing(8);
     line->addWidget(color);
     line->addWidget(nameStack, 1);
     line->addWidget(cards);
     line->addWidget(deleteButton);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addLayout(line);
-    layout->addWidget(new Divider);
 
     connect(color, &ColorChoice::chosen, this, [this](const QString& chosen) {
         actions.recolor(Project {shown.id, shown.name, chosen});

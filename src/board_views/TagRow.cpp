@@ -3,14 +3,13 @@
 #include "board_views/ColorChoice.h"
 #include "board_views/ColouredLabel.h"
 #include "board_views/CountLabel.h"
-#include "board_views/Divider.h"
+#include "board_views/SheetRowParts.h"
 #include "board_views/SymbolButton.h"
 #include "board_views/TextStyle.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStyle>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -26,21 +25,14 @@ TagRow::TagRow(Tag tag, qsizetype cardCount, Actions rowActions, QWidget* parent
     setObjectName(u"tag-"_s + shown.id);
     color = new ColorChoice(shown.color);
     color->setObjectName(u"tagColor"_s);
-    name = new QLabel;
-    name->setObjectName(u"tagName"_s);
-    name->setTextFormat(Qt::PlainText);
-    name->setFont(textStyleFont(TextStyle::body));
+    name = makeSheetRowName(u"tagName"_s);
     unused = new ColouredLabel(PlatformColor::tertiaryText, tr("unused"));
     unused->setObjectName(u"unused"_s);
     unused->setFont(textStyleFont(TextStyle::caption));
-    cards = new CountLabel(PlatformColor::secondaryText, textStyleFont(TextStyle::caption));
-    cards->setObjectName(u"cardCount"_s);
-    deleteButton = new SymbolButton(u"trash"_s, PlatformColor::secondaryText, 14);
-    deleteButton->setObjectName(u"deleteTag"_s);
-    deleteButton->setAccessibleName(tr("Delete"));
+    cards = makeSheetRowCount();
+    deleteButton = makeSheetRowDelete(u"deleteTag"_s);
 
-    auto* line = new QHBoxLayout;
-    line->setContentsMargins(0, 3, 0, 3);
+    QHBoxLayout* line = makeSheetRowLine(*this);
     // The style's own spacing: a nested layout would otherwise take the row's, which is none.
     line->setSpacing(std::max(0, style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing)));
     line->addWidget(color);
@@ -49,11 +41,6 @@ TagRow::TagRow(Tag tag, qsizetype cardCount, Actions rowActions, QWidget* parent
     line->addStretch(1);
     line->addWidget(cards);
     line->addWidget(deleteButton);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addLayout(line);
-    layout->addWidget(new Divider);
 
     connect(color, &ColorChoice::chosen, this, [this](const QString& chosen) {
         actions.recolor(Tag {shown.id, shown.name, chosen});

@@ -200,7 +200,7 @@ TEST_F(DueSoonTest, ALargeReorderKeepsEveryRowWithItsCard)
 {
     QList<Card> cards;
     for (int i = 0; i < 20; ++i)
-        cards.append(due(u"Card %1"_s.arg(i, 2, 10, u'0'), -i));
+        cards.append(due(u"Card %1"_s.arg(i, 2, 10, QChar(u'0')), -i));
     reload();
     DueSoonListModel rows(*model);
     QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::Fatal);

@@ -61,13 +61,19 @@ bool ScriptedBookmarkService::startAccess(const QUrl& url)
 {
     if (refusesAccess)
         return false;
-    started.append(url);
+    {
+        QMutexLocker lock(&recording);
+        started.append(url);
+    }
     return real->startAccess(url);
 }
 
 void ScriptedBookmarkService::stopAccess(const QUrl& url)
 {
-    stopped.append(url);
+    {
+        QMutexLocker lock(&recording);
+        stopped.append(url);
+    }
     real->stopAccess(url);
 }
 

@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QMutex>
 #include <QSet>
 #include <QUrl>
 
@@ -45,7 +46,7 @@ public:
 };
 
 // The Linux service, with starts that can be refused and bookmark making that can be made to fail;
-// every start and stop is recorded.
+// every start and stop is recorded, also when they come from several threads at once.
 class ScriptedBookmarkService final : public BookmarkService {
 public:
     explicit ScriptedBookmarkService(std::shared_ptr<LinuxBookmarkService> real);
@@ -65,6 +66,9 @@ public:
     void stopAccess(const QUrl& url) override;
 
     const std::shared_ptr<LinuxBookmarkService> real;
+
+private:
+    QMutex recording;
 };
 
 // A file platform over the fakes above, whose home trash is the given folder.

@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 // The application object of the layer under test: a QApplication for widgets, a QGuiApplication for
 // the models, a QCoreApplication for the storage core.
@@ -17,7 +18,27 @@ using TestApplication = QCoreApplication;
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
+#include <thread>
+
+// Waits until the threads that the application and the pool stopped have been let go by the system. Qt's
+// threads are detached, so one can still be unwinding after QThread::wait() returns; LeakSanitizer's exit
+// scan reads every thread's stack and crashes its tracer on one that is being unmapped.
+static void settleThreads()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    const auto threads
+        = [] { return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(); };
+    qsizetype last = threads();
+    for (int steady = 0, round = 0; steady < 3 && round < 200; ++round) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const qsizetype now = threads();
+        steady = now == last ? steady + 1 : 0;
+        last = now;
+    }
+#endif
+}
 
 // Every test process runs headless with its own home and XDG folders, so that nothing a test does can
 // reach the user's real files or settings.
@@ -40,7 +61,13 @@ int main(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qunsetenv("PLENKO_APP_GROUP");
 
-    TestApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    int result = 0;
+    {
+        TestApplication app(argc, argv);
+        ::testing::InitGoogleTest(&argc, argv);
+        result = RUN_ALL_TESTS();
+        QThreadPool::globalInstance()->waitForDone();
+    }
+    settleThreads();
+    return result;
 }

@@ -21,11 +21,14 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLegend>
 #include <QSignalSpy>
 #include <QStackedBarSeries>
 #include <QTest>
+#include <QTextDocument>
+#include <QToolTip>
 #include <QValueAxis>
 
 #include <gtest/gtest.h>
@@ -205,6 +208,19 @@ TEST_F(AnalyticsViewTest, ShowingLoadsStuckCardsChartsAndTotals)
     EXPECT_TRUE(shown.contains(QStringLiteral("…")));
     EXPECT_TRUE(shown.startsWith(QStringLiteral("A folder")));
     EXPECT_TRUE(shown.endsWith(QStringLiteral("so long")));
+    // Its tooltip is the whole name, as plain text; a name that fits has none.
+    const auto toolTipAt = [&](qsizetype row) {
+        const QPoint at(10, static_cast<int>(row) * stuckRows().rowHeight() + 2);
+        QHelpEvent help(QEvent::ToolTip, at, stuckRows().mapToGlobal(at));
+        QCoreApplication::sendEvent(&stuckRows(), &help);
+        QTextDocument document;
+        document.setHtml(QToolTip::text());
+        return document.toPlainText();
+    };
+    // The fitting row first: a hidden tooltip keeps its text until its fade-out ends.
+    EXPECT_EQ(toolTipAt(1), QString());
+    EXPECT_EQ(toolTipAt(0), longName);
+    QToolTip::hideText();
 
     // All eight weeks, one stacked bar set per series, a legend for two.
     EXPECT_EQ(categories(weekly()), model->weekLabels());

@@ -1,6 +1,7 @@
 #include "app/widgets/FormSection.h"
 
 #include "board_views/ColouredLabel.h"
+#include "board_views/Divider.h"
 #include "board_views/PlatformColors.h"
 #include "board_views/ViewFont.h"
 
@@ -31,23 +32,6 @@ protected:
         painter.fillPath(shape, palette().color(dark ? QPalette::AlternateBase : QPalette::Base));
         painter.setPen(QPen(platformColor(PlatformColor::separator, *this), 1));
         painter.drawPath(shape);
-    }
-};
-
-class Hairline final : public QWidget {
-public:
-    explicit Hairline(QWidget* parent)
-        : QWidget(parent)
-    {
-        setFixedHeight(1);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.fillRect(
-            rect().adjusted(FormSection::rowMargin, 0, 0, 0), platformColor(PlatformColor::separator, *this));
     }
 };
 
@@ -82,7 +66,9 @@ QString FormSection::title() const
 void FormSection::addRow(QWidget* row)
 {
     if (!rowWidgets.isEmpty()) {
-        auto* line = new Hairline(box);
+        // Indented as the rows' text is.
+        auto* line = new Divider(box);
+        line->setContentsMargins(rowMargin, 0, 0, 0);
         boxLayout->addWidget(line);
         hairlines.append(line);
     }

@@ -1,5 +1,6 @@
 #include "card_detail/widgets/ChecklistRowDelegate.h"
 
+#include "board_views/FaceShapes.h"
 #include "board_views/PlainToolTip.h"
 #include "board_views/PlatformColors.h"
 #include "board_views/Symbols.h"
@@ -10,8 +11,6 @@
 #include <QFontMetricsF>
 #include <QHelpEvent>
 #include <QPainter>
-#include <QPainterPath>
-#include <QToolTip>
 
 #include <cmath>
 
@@ -92,9 +91,7 @@ void ChecklistRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     if (index.data(ChecklistListModel::isSelectedRole).toBool()) {
         QColor tint = platformColor(PlatformColor::accent, palette);
         tint.setAlphaF(0.18f);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(bodyOf(option.rect)), 4, 4);
-        painter->fillPath(shape, tint);
+        fillRounded(*painter, QRectF(bodyOf(option.rect)), 4, tint);
     }
 
     const QColor secondary = platformColor(PlatformColor::secondaryText, palette);
@@ -127,11 +124,8 @@ bool ChecklistRowDelegate::helpEvent(
         return QStyledItemDelegate::helpEvent(event, view, option, index);
     const bool missing = index.data(ChecklistListModel::isMissingRole).toBool();
     const Layout layout = layoutOf(option.rect, index.data(Qt::DisplayRole).toString(), missing);
-    if (missing && layout.mark.adjusted(-2, -2, 2, 2).contains(event->pos())) {
-        QToolTip::showText(event->globalPos(), plainToolTip(missingHelpText()), view);
-        return true;
-    }
-    QToolTip::hideText();
+    const bool overMark = missing && layout.mark.adjusted(-2, -2, 2, 2).contains(event->pos());
+    showPlainToolTip(*event, overMark ? missingHelpText() : QString(), view);
     return true;
 }
 

@@ -6,7 +6,6 @@
 #include <QFontMetrics>
 #include <QHelpEvent>
 #include <QPainter>
-#include <QToolTip>
 
 namespace plenko {
 
@@ -45,10 +44,7 @@ QSize ElidedLabel::minimumSizeHint() const
 bool ElidedLabel::event(QEvent* event)
 {
     if (event->type() == QEvent::ToolTip) {
-        if (shownText() != full)
-            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), plainToolTip(full), this);
-        else
-            QToolTip::hideText();
+        showPlainToolTip(*static_cast<QHelpEvent*>(event), shownText() != full ? full : QString(), this);
         return true;
     }
     return QWidget::event(event);

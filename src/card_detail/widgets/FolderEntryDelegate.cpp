@@ -10,7 +10,6 @@
 #include <QFontMetricsF>
 #include <QHelpEvent>
 #include <QPainter>
-#include <QToolTip>
 
 #include <cmath>
 
@@ -117,12 +116,9 @@ bool FolderEntryDelegate::helpEvent(
 {
     if (event->type() != QEvent::ToolTip || !index.isValid())
         return QStyledItemDelegate::helpEvent(event, view, option, index);
-    if (markOf(option, index) == Mark::onChecklist
-        && markRect(option.rect, Mark::onChecklist).adjusted(-3, -3, 3, 3).contains(event->pos())) {
-        QToolTip::showText(event->globalPos(), plainToolTip(onChecklistHelpText()), view);
-        return true;
-    }
-    QToolTip::hideText();
+    const bool overMark = markOf(option, index) == Mark::onChecklist
+        && markRect(option.rect, Mark::onChecklist).adjusted(-3, -3, 3, 3).contains(event->pos());
+    showPlainToolTip(*event, overMark ? onChecklistHelpText() : QString(), view);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "card_detail/widgets/SessionRowDelegate.h"
 
 #include "board_views/PlatformColors.h"
+#include "board_views/RowSeparator.h"
 #include "board_views/Symbols.h"
 #include "board_views/TabularDigits.h"
 #include "board_views/TextStyle.h"
@@ -78,8 +79,7 @@ void SessionRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     painter->drawText(leading, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
         QFontMetrics(rowFont()).elidedText(start, Qt::ElideRight, leading.width()));
 
-    painter->setPen(platformColor(PlatformColor::separator, palette));
-    painter->drawLine(option.rect.left(), option.rect.bottom(), option.rect.right(), option.rect.bottom());
+    paintRowSeparator(*painter, option.rect, palette);
     painter->restore();
 }
 

@@ -2,17 +2,17 @@
 
 #include "board_views/Appearance.h"
 #include "board_views/HexColor.h"
+#include "board_views/MenuText.h"
+#include "board_views/PlainToolTip.h"
+#include "board_views/RowSeparator.h"
 #include "board_views/TabularDigits.h"
-#include "time/widgets/AnalyticsFonts.h"
-#include "time/widgets/MenuText.h"
+#include "board_views/TextStyle.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QHelpEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QTextDocument>
-#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -41,7 +41,7 @@ QString elided(const QFont& font, const QString& text, qreal width)
 AnalyticsRowList::AnalyticsRowList(QWidget* parent)
     : QWidget(parent)
 {
-    setFont(analytics::bodyFont());
+    setFont(textStyleFont(TextStyle::body));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
@@ -56,7 +56,8 @@ void AnalyticsRowList::setRows(const QList<AnalyticsRow>& rows)
 
 int AnalyticsRowList::rowHeight() const
 {
-    const qreal text = std::max(QFontMetricsF(font()).height(), QFontMetricsF(analytics::captionFont()).height());
+    const qreal text
+        = std::max(QFontMetricsF(font()).height(), QFontMetricsF(textStyleFont(TextStyle::caption)).height());
     // The hairline after the row is part of it.
     return static_cast<int>(std::ceil(text + 2 * padding)) + 1;
 }
@@ -73,7 +74,7 @@ QSize AnalyticsRowList::minimumSizeHint() const
 
 AnalyticsRowList::Layout AnalyticsRowList::layoutOf(const AnalyticsRow& row) const
 {
-    const QFont caption = analytics::captionFont();
+    const QFont caption = textStyleFont(TextStyle::caption);
     qreal left = 0;
     if (row.dotHex)
         left += dotSize + gap;
@@ -138,10 +139,8 @@ bool AnalyticsRowList::event(QEvent* event)
     if (event->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(event);
         const qsizetype row = rowAt(help->pos());
-        if (row >= 0 && (shownName(row) != oneLine(shown.at(row).name)))
-            QToolTip::showText(help->globalPos(), Qt::convertFromPlainText(shown.at(row).name), this);
-        else
-            QToolTip::hideText();
+        const bool shortened = row >= 0 && shownName(row) != oneLine(shown.at(row).name);
+        showPlainToolTip(*help, shortened ? shown.at(row).name : QString(), this);
         return true;
     }
     return QWidget::event(event);
@@ -154,11 +153,10 @@ void AnalyticsRowList::paintEvent(QPaintEvent* event)
     const int height = rowHeight();
     if (height <= 0 || shown.isEmpty())
         return;
-    const QFont caption = analytics::captionFont();
+    const QFont caption = textStyleFont(TextStyle::caption);
     const QFontMetricsF metrics(font());
     const QColor text = palette().color(QPalette::WindowText);
     const QColor secondary = platformColor(PlatformColor::secondaryText, *this);
-    const QColor separator = platformColor(PlatformColor::separator, *this);
 
     // Only the rows the paint event asks for.
     const qsizetype first = std::max<qsizetype>(0, event->rect().top() / height);
@@ -187,7 +185,7 @@ void AnalyticsRowList::paintEvent(QPaintEvent* event)
         painter.setPen(figureColour(i));
         const qreal figureWidth = TabularDigits::width(row.figure, font());
         TabularDigits::paint(painter, QPointF(width() - figureWidth, baseline), row.figure, font());
-        painter.fillRect(QRectF(0, top + height - 1, width(), 1), separator);
+        paintRowSeparator(painter, QRect(0, static_cast<int>(i * height), width(), height), palette());
     }
 }
 

@@ -1,40 +1,18 @@
 #include "time/widgets/AnalyticsView.h"
 
+#include "board_views/Divider.h"
 #include "board_views/ErrorBanner.h"
-#include "board_views/PlatformColors.h"
 #include "time/widgets/CompletionsSection.h"
 #include "time/widgets/ProjectTotalsSection.h"
 #include "time/widgets/StuckSection.h"
 #include "time/widgets/WeeklyHoursSection.h"
 
-#include <QPainter>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace plenko {
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// The hairline between two sections.
-class SectionDivider final : public QWidget {
-public:
-    explicit SectionDivider(QWidget* parent)
-        : QWidget(parent)
-    {
-        setFixedHeight(1);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter(this).fillRect(rect(), platformColor(PlatformColor::separator, *this));
-    }
-};
-
-} // namespace
 
 AnalyticsView::AnalyticsView(AnalyticsModel& analytics, QWidget* parent)
     : QScrollArea(parent)
@@ -64,13 +42,13 @@ AnalyticsView::AnalyticsView(AnalyticsModel& analytics, QWidget* parent)
     layout->addWidget(errorBanner);
     stuck = new StuckSection(analytics, page);
     layout->addWidget(stuck);
-    layout->addWidget(new SectionDivider(page));
+    layout->addWidget(new Divider(page));
     weeklyHours = new WeeklyHoursSection(analytics, page);
     layout->addWidget(weeklyHours);
-    layout->addWidget(new SectionDivider(page));
+    layout->addWidget(new Divider(page));
     completions = new CompletionsSection(analytics, page);
     layout->addWidget(completions);
-    layout->addWidget(new SectionDivider(page));
+    layout->addWidget(new Divider(page));
     totals = new ProjectTotalsSection(analytics, page);
     layout->addWidget(totals);
     layout->addStretch(1);

@@ -1,7 +1,7 @@
 #include "time/widgets/ChartStyle.h"
 
 #include "board_views/PlatformColors.h"
-#include "time/widgets/AnalyticsFonts.h"
+#include "board_views/TextStyle.h"
 
 #include <QAbstractAxis>
 #include <QChart>
@@ -22,15 +22,15 @@ void applyChartPalette(QChart& chart, const QPalette& palette)
     chart.setPlotAreaBackgroundVisible(false);
     const QList<QAbstractAxis*> axes = chart.axes();
     for (QAbstractAxis* axis : axes) {
-        axis->setLabelsFont(analytics::captionFont());
+        axis->setLabelsFont(textStyleFont(TextStyle::caption));
         axis->setLabelsColor(secondary);
-        axis->setTitleFont(analytics::captionFont());
+        axis->setTitleFont(textStyleFont(TextStyle::caption));
         axis->setTitleBrush(secondary);
         axis->setLinePenColor(separator);
         axis->setGridLineColor(separator);
         axis->setShadesVisible(false);
     }
-    chart.legend()->setFont(analytics::captionFont());
+    chart.legend()->setFont(textStyleFont(TextStyle::caption));
     // Per marker: the legend's own label colour would also ring each marker in it.
     const QList<QLegendMarker*> markers = chart.legend()->markers();
     for (QLegendMarker* marker : markers) {

@@ -1,7 +1,7 @@
 #include "time/widgets/SectionHeading.h"
 
 #include "board_views/ColouredLabel.h"
-#include "time/widgets/AnalyticsFonts.h"
+#include "board_views/TextStyle.h"
 
 #include <QVBoxLayout>
 
@@ -16,11 +16,11 @@ SectionHeading::SectionHeading(const QString& title, const QString& subtitle, QW
     titleLabel = new QLabel(this);
     titleLabel->setTextFormat(Qt::PlainText);
     titleLabel->setText(title);
-    titleLabel->setFont(analytics::headlineFont());
+    titleLabel->setFont(textStyleFont(TextStyle::headline, QFont::DemiBold));
     lines->addWidget(titleLabel);
     if (!subtitle.isEmpty()) {
         subtitleLabel = new ColouredLabel(PlatformColor::secondaryText, subtitle, this);
-        subtitleLabel->setFont(analytics::captionFont());
+        subtitleLabel->setFont(textStyleFont(TextStyle::caption));
         subtitleLabel->setWordWrap(true);
         lines->addWidget(subtitleLabel);
     }

@@ -1,8 +1,8 @@
 #include "time/widgets/TimerLabelButton.h"
 
+#include "board_views/MenuText.h"
 #include "board_views/Symbols.h"
 #include "board_views/TabularDigits.h"
-#include "time/widgets/MenuText.h"
 #include "time/widgets/TimerMenuLabel.h"
 
 #include <QFontMetricsF>
