@@ -166,7 +166,8 @@ QSize CardListView::sizeHint() const
 
 QSize CardListView::minimumSizeHint() const
 {
-    return scrolling ? QSize(0, 0) : sizeHint();
+    // As narrow as the column is made: the width of an empty list view is no measure of the cards.
+    return scrolling ? QSize(0, 0) : QSize(0, sizeHint().height());
 }
 
 void CardListView::resizeEvent(QResizeEvent* event)

@@ -474,6 +474,17 @@ TEST_F(BoardColumnViewTest, ShowingAColumnMeasuresEachCardOnce)
     }
 }
 
+// With the inspector open the board narrows: a lane's columns narrow with it, as the board's do, rather
+// than keep the width of an empty list and run off the window's edge.
+TEST_F(BoardColumnViewTest, ALanesColumnNarrowsAsFarAsABoardColumn)
+{
+    addCard(u"Client onboarding"_s);
+    reload();
+    const auto plain = column(CardStatus::notStarted);
+    const auto lane = column(CardStatus::notStarted, ProjectFilter::unassigned(), false);
+    EXPECT_EQ(lane->minimumSizeHint().width(), plain->minimumSizeHint().width());
+}
+
 TEST_F(BoardColumnViewTest, TheLampSaysWhichStatus)
 {
     const auto lampAt = [](CardStatus status) {
