@@ -5,6 +5,7 @@
 #include "app/PlenkoAppDelegate.h"
 #include "app/SingleInstance.h"
 #include "app/widgets/PlenkoApp.h"
+#include "app/widgets/PlenkoStyle.h"
 #include "platform/InstallLayout.h"
 #include "platform/TerminationSignals.h"
 #include "platform/desktop/DesktopApplication.h"
@@ -73,7 +74,7 @@ int main(int argc, char* argv[])
     plenko::TerminationSignals termination;
     int qtArgumentCount = instance.launch().qtArgumentCount;
     QApplication qtApplication(qtArgumentCount, argv);
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setStyle(new plenko::PlenkoStyle);
     plenko::applyApplicationIdentity(plenko::InstallLayout::ofThisProcess());
     // Every quit goes through the delegate.
     QApplication::setQuitOnLastWindowClosed(false);

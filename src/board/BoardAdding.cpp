@@ -122,12 +122,20 @@ QCoro::Task<std::optional<QString>> BoardModel::addFolderBatch(QList<QUrl> chose
     QList<QUrl> folders = localItems(chosen);
     if (folders.isEmpty())
         co_return std::nullopt;
-    // A batch matches against the board as loaded: one running before it must have reloaded first, or
-    // a folder in both would become two cards.
+    // A batch matches against the board as loaded: one running before it must have reloaded first, and
+    // so must a load queued before it, or a folder in both would become two cards. A board never loaded
+    // (folders handed over while the application starts) is loaded first.
     QPointer<BoardModel> self(this);
     const Turn turn = Turn::take(addChain);
     if (!turn.previous().isFinished())
         co_await turn.previous();
+    if (!self)
+        co_return std::nullopt;
+    if (!loadRequested) {
+        co_await reload();
+    } else if (const QFuture<void> loaded = loadChain; !loaded.isFinished()) {
+        co_await loaded;
+    }
     if (!self)
         co_return std::nullopt;
     std::optional<QString> report = co_await addFoldersNow(std::move(folders));

@@ -64,6 +64,7 @@ QCoro::Task<> BoardModel::loadAfter(QPointer<BoardModel> model, Turn turn)
 
 QCoro::Task<> BoardModel::reload()
 {
+    loadRequested = true;
     Turn turn = Turn::take(loadChain);
     const QFuture<void> finished = turn.ended();
     // Runs to its end whether or not anybody waits for it.

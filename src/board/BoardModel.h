@@ -304,6 +304,8 @@ private:
     Fields fields;
     // Finishes when the most recently queued load has ended; absent until the first reload.
     QFuture<void> loadChain;
+    // Whether any load was asked for: until then the board holds none of the stored cards.
+    bool loadRequested = false;
 };
 
 } // namespace plenko

@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QToolTip>
 
@@ -24,17 +25,14 @@ CardListView::CardListView(
     , painter(std::move(cardPainter))
     , scrolling(scrolls)
 {
-    setModel(&model);
-    setItemDelegate(new CardCellDelegate(*this));
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setFocusPolicy(Qt::NoFocus);
     setFrameShape(QFrame::NoFrame);
     setUniformItemSizes(false);
-    setResizeMode(QListView::Adjust);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setMouseTracking(true);
     setDragEnabled(true);
     setDropIndicatorShown(false);
@@ -44,19 +42,16 @@ CardListView::CardListView(
     setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
     setAttribute(Qt::WA_TranslucentBackground);
+    // Last: some of the settings above lay the rows out at once when there is a model, and the width is
+    // not known yet.
+    setModel(&model);
+    setItemDelegate(new CardCellDelegate(*this));
 
     if (!scrolls) {
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-        // Queued: the rows' sizes are read once the change is complete.
-        const auto follow
-            = [this] { QMetaObject::invokeMethod(this, &CardListView::followContent, Qt::QueuedConnection); };
-        connect(&model, &QAbstractItemModel::rowsInserted, this, follow);
-        connect(&model, &QAbstractItemModel::rowsRemoved, this, follow);
-        connect(&model, &QAbstractItemModel::rowsMoved, this, follow);
-        connect(&model, &QAbstractItemModel::layoutChanged, this, follow);
-        connect(&model, &QAbstractItemModel::modelReset, this, follow);
-        connect(&model, &QAbstractItemModel::dataChanged, this, follow);
-        followContent();
+        // The list lays its rows out again after inserts, removals, moves and resets; a changed card may
+        // change its height too, and the list follows each layout.
+        connect(&model, &QAbstractItemModel::dataChanged, this, &CardListView::scheduleDelayedItemsLayout);
     }
 }
 
@@ -99,29 +94,67 @@ std::optional<int> CardListView::cardRowAt(QPoint point) const
 
 int CardListView::contentHeight() const
 {
+    if (laidOut)
+        return contentsSize().height();
+    // Until the first layout the width is provisional and each card would be measured for nothing: one
+    // card stands for all, which is near enough for the lanes to tell how many of them are in reach.
     const auto* delegate = static_cast<const CardCellDelegate*>(itemDelegate());
+    std::optional<int> card;
     int height = 0;
-    for (int row = 0; row < rows.rowCount(); ++row)
-        height += delegate->rowHeight(row);
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        if (rows.kind(row) != CardColumnModel::RowKind::card)
+            height += delegate->rowHeight(row);
+        else {
+            if (!card)
+                card = delegate->rowHeight(row);
+            height += *card;
+        }
+    }
     return height;
-}
-
-void CardListView::scheduleFollow()
-{
-    if (followPending)
-        return;
-    followPending = true;
-    QMetaObject::invokeMethod(this, &CardListView::followContent, Qt::QueuedConnection);
 }
 
 void CardListView::followContent()
 {
-    followPending = false;
-    if (scrolling)
-        return;
     const int height = contentHeight() + frameWidth() * 2;
     if (height != this->height() || minimumHeight() != height)
         setFixedHeight(height);
+}
+
+bool CardListView::rowsOverflow() const
+{
+    const auto* delegate = static_cast<const CardCellDelegate*>(itemDelegate());
+    const int room = viewport()->height();
+    int height = 0;
+    for (int row = 0; row < rows.rowCount() && height <= room; ++row)
+        height += delegate->rowHeight(row);
+    return height > room;
+}
+
+void CardListView::settleScrollBar()
+{
+    // Rows measured without the bar are at most as tall as with it, so the answer holds at either width.
+    const Qt::ScrollBarPolicy policy = rowsOverflow() ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+    if (policy != verticalScrollBarPolicy())
+        setVerticalScrollBarPolicy(policy);
+}
+
+void CardListView::doItemsLayout()
+{
+    // Setting the view up lays out the empty model it starts with.
+    if (!model()) {
+        QListView::doItemsLayout();
+        return;
+    }
+    // The bar is shown or hidden before the rows are measured, not after, when showing it would narrow
+    // the rows and have every one measured again.
+    if (scrolling) {
+        const QScopedValueRollback<bool> settling(layingOut, true);
+        settleScrollBar();
+    }
+    QListView::doItemsLayout();
+    laidOut = true;
+    if (!scrolling)
+        followContent();
 }
 
 QSize CardListView::sizeHint() const
@@ -133,15 +166,20 @@ QSize CardListView::sizeHint() const
 
 QSize CardListView::minimumSizeHint() const
 {
-    return scrolling ? QSize(0, 0) : sizeHint();
+    // As narrow as the column is made: the width of an empty list view is no measure of the cards.
+    return scrolling ? QSize(0, 0) : QSize(0, sizeHint().height());
 }
 
 void CardListView::resizeEvent(QResizeEvent* event)
 {
     QListView::resizeEvent(event);
-    // Wrapped texts change their height with the width.
-    if (!scrolling)
-        scheduleFollow();
+    if (layingOut)
+        return;
+    // Wrapped texts change their height with the width; the height alone changes no row.
+    if (event->size().width() != event->oldSize().width())
+        scheduleDelayedItemsLayout();
+    else if (scrolling && event->size().height() != event->oldSize().height())
+        settleScrollBar();
 }
 
 void CardListView::updateRow(std::optional<int> row)

@@ -61,6 +61,7 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    void doItemsLayout() override;
 
 Q_SIGNALS:
     void cardClicked(const plenko::Card& card);
@@ -90,11 +91,13 @@ private:
     void setTargeted(std::optional<int> row);
     void setHovered(std::optional<int> row, QPoint position);
     void updateRow(std::optional<int> row);
-    // With scrolls off, the height of every row together.
+    // The height of every row together, as last laid out; estimated before the first layout.
     int contentHeight() const;
+    // With scrolls off, takes the height of the rows.
     void followContent();
-    // One follow for the several changes of one turn of the event loop.
-    void scheduleFollow();
+    // With scrolls on: whether the rows are taller than the viewport, measuring only until they are.
+    bool rowsOverflow() const;
+    void settleScrollBar();
     // Whether a drag may be taken at all, and how.
     static std::optional<Qt::DropAction> acceptedAction(
         const QMimeData& data, DragOrigin origin, Qt::DropActions possible);
@@ -106,7 +109,9 @@ private:
     std::optional<int> hovered;
     std::optional<int> pressed;
     bool pressedOnTimer = false;
-    bool followPending = false;
+    // Inside a layout, the resizes it causes ask for none.
+    bool layingOut = false;
+    bool laidOut = false;
     QPoint pressPosition;
     QPoint pointer;
 };

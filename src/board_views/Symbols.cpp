@@ -401,7 +401,9 @@ public:
     QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
     QIconEngine* clone() const override { return new SymbolIconEngine(symbol, tint); }
     QString key() const override { return u"plenko.symbol"_s; }
-    QString iconName() override { return symbol; }
+    // No theme icon of that name exists: a name makes the tray hand the desktop the name in place of the
+    // pixels, and the desktop shows a missing icon.
+    QString iconName() override { return {}; }
 
 private:
     QColor colour(QIcon::Mode mode) const

@@ -18,6 +18,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <QtTest/QTest>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -193,6 +195,26 @@ TEST_F(AppModelTest, TheProviderHandsFoldersToTheBoardOnceThereIsOne)
     test::await(target->addFoldersToBoard({folder}));
     ASSERT_EQ(app.board()->cards().size(), 1);
     EXPECT_EQ(app.board()->cards().first().displayName, QStringLiteral("Launch"));
+}
+
+// Folders the file manager hands over while the application is still starting (a second `plenko --add`
+// forwarded to this one) wait for the first load, which holds the folder's card already.
+TEST_F(AppModelTest, FoldersHandedOverDuringTheStartMeetTheCardsOfTheFirstLoad)
+{
+    const QUrl folder = QUrl::fromLocalFile(dir.makeFolder(QStringLiteral("Launch")));
+    {
+        AppModel earlier(platform());
+        test::await(earlier.start());
+        test::await(earlier.addFoldersToBoard({folder}));
+        ASSERT_EQ(earlier.board()->cards().size(), 1);
+    }
+
+    AppModel app(platform());
+    QObject::connect(&app, &AppModel::quickActionsChanged,
+        [&] { EXPECT_EQ(app.quickActions()->addToPlenkoBoard({folder.toLocalFile().toUtf8()}), std::nullopt); });
+    test::await(app.start());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app.board()->selectedCardID() && !app.board()->isLoading(); }));
+    EXPECT_EQ(app.board()->cards().size(), 1);
 }
 
 TEST_F(AppModelTest, UnderTheTestRunnersVariableNothingIsOpened)

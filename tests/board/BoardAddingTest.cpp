@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+
 using namespace plenko;
 
 namespace {
@@ -275,6 +278,33 @@ TEST_F(BoardAddingTest, BatchesStartedTogetherRunOneAfterAnother)
     EXPECT_EQ(model->selectedCardID(), cardAt(folder.toLocalFile())->id);
 }
 
+// Folders handed over as the application starts (from the file manager) are matched against the cards
+// the board's first load reads, not against an empty board: whether that load is under way or not yet
+// asked for.
+TEST_F(BoardAddingTest, ABatchMeetsTheCardsOfTheLoadBeforeIt)
+{
+    const Card tracked = addCard(QStringLiteral("Tracked"));
+    for (const bool loading : {true, false}) {
+        SCOPED_TRACE(loading ? "a load under way" : "never loaded");
+        makeBoard();
+        const QUrl fresh = newFolder(loading ? QStringLiteral("Fresh") : QStringLiteral("Other"));
+
+        std::optional<QCoro::Task<>> load;
+        if (loading)
+            load = model->reload();
+        add({urlOf(QStringLiteral("Tracked")), fresh});
+        if (load)
+            test::await(std::move(*load));
+
+        EXPECT_EQ(test::await(database->fetchCards()).size(), model->cards().size());
+        EXPECT_EQ(std::count_if(model->cards().cbegin(), model->cards().cend(),
+                      [&](const Card& card) { return card.displayPath == tracked.displayPath; }),
+            1);
+        EXPECT_TRUE(cardAt(fresh.toLocalFile()));
+        EXPECT_EQ(model->selectedCardID(), tracked.id);
+    }
+}
+
 TEST_F(BoardAddingTest, FailuresAreReportedTogetherAndTheFirstCardOnTheBoardIsSelected)
 {
     const Card tracked = addCard(QStringLiteral("Tracked"));
@@ -329,6 +359,7 @@ TEST_F(BoardAddingTest, AFileURLWhosePathReadsAsAHostIsRefusedAsUnusable)
     const QString refusal = QStringLiteral(": Only an absolute path on this computer can be bookmarked.");
     const QUrl hostLike(QStringLiteral("file:////var/tmp"));
     const QUrl encoded(QStringLiteral("file:///%2Ftmp"));
+    reload();
     loadsRun();
     clearPosts();
 

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 
@@ -48,6 +49,7 @@ protected:
     {
         BoardViewServices services;
         services.confirmations = confirmations;
+        services.cardPainter = cardPainter;
         auto view = std::make_unique<BoardColumnView>(*model, status, std::move(lane), scrolls, services);
         view->resize(280, 600);
         view->show();
@@ -69,6 +71,29 @@ protected:
     }
 
     std::shared_ptr<test::FakeConfirmations> confirmations = std::make_shared<test::FakeConfirmations>();
+    std::shared_ptr<const CardCellPainter> cardPainter = makeCardCellPainter();
+};
+
+// The board's painter, counting how often it is asked for a card's height.
+class CountingPainter final : public CardCellPainter {
+public:
+    int height(const CardFaceValues& face, int width, const QFont& font) const override
+    {
+        ++measured;
+        return painter->height(face, width, font);
+    }
+    void paint(QPainter& into, const QRect& rect, const CardFaceValues& face, const Pointer& pointer,
+        const QPalette& palette, const QFont& font) const override
+    {
+        ++painted;
+        painter->paint(into, rect, face, pointer, palette, font);
+    }
+
+    mutable int measured = 0;
+    mutable int painted = 0;
+
+private:
+    const std::shared_ptr<const CardCellPainter> painter = makeCardCellPainter();
 };
 
 TEST_F(BoardColumnViewTest, TheMenuOffersEveryActionInItsOrder)
@@ -366,6 +391,98 @@ TEST_F(BoardColumnViewTest, TheHeaderCountsTheCardsShown)
     for (int row = 0; row < list.columnModel().rowCount(); ++row)
         rowsHeight += list.sizeHintForRow(row);
     EXPECT_EQ(list.height(), rowsHeight);
+}
+
+// A narrower column wraps a card's chips onto another line: its row grows and the rows below it move down,
+// on the plain board and in a lane alike.
+TEST_F(BoardColumnViewTest, EveryChangeOfTheWidthMeasuresTheRowsAgain)
+{
+    const Card tagged = addCard(u"Client onboarding"_s);
+    addCard(u"Invoice batch"_s);
+    addCard(u"Research notes"_s);
+    for (const QString& name : {u"blocked-on-legal"_s, u"client"_s, u"design review"_s, u"urgent"_s}) {
+        const Tag tag = test::await(database->findOrCreateTag(name));
+        test::await(database->attachTag(tag.id, tagged.id));
+    }
+    reload();
+    const auto plain = column(CardStatus::notStarted);
+    const auto lane = column(CardStatus::notStarted, ProjectFilter::unassigned(), false);
+
+    for (BoardColumnView* view : {plain.get(), lane.get()}) {
+        SCOPED_TRACE(view->scrolls() ? "scrolls" : "in a lane");
+        CardListView& list = view->cardList();
+        const CardColumnModel& rows = list.columnModel();
+        const auto faceHeight = [&](qsizetype card) {
+            return list.cardPainter().height(rows.face(card), list.viewport()->width(), list.font());
+        };
+        view->resize(520, 600);
+        QCoreApplication::processEvents();
+        const int wide = faceHeight(0);
+        view->resize(200, 600);
+        QCoreApplication::processEvents();
+        ASSERT_GT(faceHeight(0), wide) << "the chips wrap at the narrower width";
+
+        int rowsHeight = 0;
+        for (int row = 0; row < rows.rowCount(); ++row) {
+            const QRect cell = list.visualRect(rows.index(row));
+            rowsHeight += cell.height();
+            if (const std::optional<qsizetype> card = rows.cardIndex(row)) {
+                EXPECT_EQ(cell.height(), faceHeight(*card)) << "row " << row;
+            }
+            if (row + 1 < rows.rowCount()) {
+                EXPECT_EQ(cell.bottom() + 1, list.visualRect(rows.index(row + 1)).top()) << "row " << row;
+            }
+        }
+        if (!view->scrolls()) {
+            EXPECT_EQ(list.height(), rowsHeight) << "a lane's list grows with its rows";
+        }
+
+        // And back: the rows close up again.
+        view->resize(520, 600);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(list.visualRect(rows.index(CardColumnModel::rowOfCard(0))).height(), wide);
+    }
+}
+
+// Showing a column measures each card once, at the width it is shown at: not first at a provisional
+// width, nor again when the scroll bar appears.
+TEST_F(BoardColumnViewTest, ShowingAColumnMeasuresEachCardOnce)
+{
+    constexpr int cardCount = 120;
+    QList<Card> cards;
+    for (int i = 0; i < cardCount; ++i) {
+        Card card;
+        card.id = u"CARD-%1"_s.arg(i, 3, 10, QLatin1Char('0'));
+        card.displayPath = u"/home/ana/Work/Folder %1"_s.arg(i);
+        card.displayName = u"Folder %1"_s.arg(i);
+        card.sortOrder = i;
+        cards.append(card);
+    }
+    model->setCards(cards);
+
+    for (const bool scrolls : {true, false}) {
+        SCOPED_TRACE(scrolls ? "scrolls" : "in a lane");
+        const auto counting = std::make_shared<CountingPainter>();
+        cardPainter = counting;
+        const auto view = column(CardStatus::notStarted, ProjectFilter::any(), scrolls);
+        ASSERT_EQ(view->cardList().scrolls(), scrolls);
+        EXPECT_EQ(view->cardList().verticalScrollBar()->isVisible(), scrolls);
+        // Once each to lay them out; besides, painting a card measures it, and before the first layout the
+        // cards that fill the first screen tell whether a scroll bar is needed.
+        EXPECT_GT(counting->painted, 0);
+        EXPECT_LE(counting->measured, cardCount + 2 * counting->painted);
+    }
+}
+
+// With the inspector open the board narrows: a lane's columns narrow with it, as the board's do, rather
+// than keep the width of an empty list and run off the window's edge.
+TEST_F(BoardColumnViewTest, ALanesColumnNarrowsAsFarAsABoardColumn)
+{
+    addCard(u"Client onboarding"_s);
+    reload();
+    const auto plain = column(CardStatus::notStarted);
+    const auto lane = column(CardStatus::notStarted, ProjectFilter::unassigned(), false);
+    EXPECT_EQ(lane->minimumSizeHint().width(), plain->minimumSizeHint().width());
 }
 
 TEST_F(BoardColumnViewTest, TheLampSaysWhichStatus)

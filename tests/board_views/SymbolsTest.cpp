@@ -116,6 +116,16 @@ TEST(Symbols, ATintedIconIsPaintedInTheTintAndAnUntintedOneInThePaletteText)
     test::setApplicationPalette(saved);
 }
 
+// A painted icon names no theme icon: the tray hands a named icon to the desktop by its name alone, and
+// the desktop would look for a theme icon called "play.fill".
+TEST(Symbols, APaintedIconNamesNoThemeIcon)
+{
+    for (const QIcon& icon : {Symbols::icon(u"largecircle.fill.circle"_s), Symbols::icon(u"folder"_s, Qt::red)}) {
+        EXPECT_FALSE(icon.isNull());
+        EXPECT_EQ(icon.name(), QString());
+    }
+}
+
 TEST(Symbols, AnActionRemembersItsSymbol)
 {
     QAction action;
