@@ -14,7 +14,7 @@ class QPainter;
 namespace plenko {
 
 // The symbols the views name ("flag.fill", "exclamationmark.triangle"): each maps to a freedesktop
-// icon-theme name where the naming specification has one, and every one has a shape of our own,
+// icon-theme name where freedesktop's icon naming list has one, and every one has a shape of our own,
 // painted when the theme has no icon for it or a colour is asked for.
 class Symbols {
 public:

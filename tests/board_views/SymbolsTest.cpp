@@ -88,7 +88,7 @@ TEST(Symbols, FilledAndOutlinedFormsDiffer)
     EXPECT_EQ(warning.pixelColor(10, 24).alpha(), 255);
 }
 
-TEST(Symbols, MapToIconThemeNamesWhereTheNamingSpecificationHasOne)
+TEST(Symbols, MapToIconThemeNamesWhereTheFreedesktopNamingListHasOne)
 {
     EXPECT_EQ(Symbols::themeName(u"exclamationmark.triangle"_s), u"dialog-warning"_s);
     EXPECT_EQ(Symbols::themeName(u"folder"_s), u"folder"_s);
