@@ -8,12 +8,11 @@
 #include "board/BoardPlatform.h"
 #include "platform/ExtendedAttributes.h"
 #include "platform/JsonPreferenceSuite.h"
-#include "platform/NotificationCenter.h"
 #include "storage/Card.h"
 #include "storage/Database.h"
 #include "storage/PlenkoServices.h"
-#include "storage/Schema.h"
 #include "storage/SecurityScopedBookmark.h"
+#include "support/BenchServices.h"
 #include "time/FocusSettings.h"
 #include "time/TimerModel.h"
 
@@ -42,13 +41,6 @@ const char* const selectAllSQL = "SELECT id, bookmark, display_path, display_nam
 const char* const statusChangeSQL = "UPDATE cards SET status = ?, sort_order = ?, status_changed_at = ?\n"
                                     "WHERE id = ?";
 
-// A load that writes nothing posts nothing; the services bundle still needs a notifier.
-class NoNotifications final : public plenko::NotificationCenter {
-public:
-    int post(const QString&) override { return statusOk; }
-    RegistrationResult registerObserver(const QString&, Handler) override { return {}; }
-};
-
 // The board of state.range(0) cards, loaded once; the floor's own connection beside the board's.
 class Board : public benchmark::Fixture {
 public:
@@ -57,10 +49,8 @@ public:
         cardCount = static_cast<int>(state.range(0));
         dir = std::make_unique<QTemporaryDir>();
         const QString path = dir->filePath(QStringLiteral("Plenko.sqlite"));
-        auto connection = plenko::SQLiteConnection::open(path, plenko::SQLiteConnection::Access::readWrite);
-        connection->configure();
-        plenko::Schema::migrate(*connection);
-        database = std::make_shared<plenko::Database>(connection, path, std::nullopt);
+        bundle = std::make_unique<plenko::bench::BenchServices>(dir->path());
+        database = bundle->database;
 
         plenko::BoardPlatform platform;
         platform.files = plenko::FilePlatform::system();
@@ -89,11 +79,7 @@ public:
         auto commit = [](plenko::SQLiteConnection& c) { c.execute(QStringLiteral("COMMIT")); };
         QCoro::waitFor(database->run(std::move(commit)));
 
-        plenko::PlenkoServices services {
-            plenko::AppGroupContainer {QStringLiteral("bench.group"), QUrl::fromLocalFile(dir->path())}, database,
-            plenko::DatabaseChangeNotifier(
-                QStringLiteral("bench.group.databaseDidChange"), std::make_shared<NoNotifications>()),
-            {}};
+        const plenko::PlenkoServices& services = bundle->services;
         focus = std::make_shared<plenko::FocusSettings>(
             platform.preferences->open(QStringLiteral("io.fennimark.Plenko")));
         timer = std::make_unique<plenko::TimerModel>(services, focus);
@@ -118,6 +104,7 @@ public:
         timer.reset();
         focus.reset();
         database.reset();
+        bundle.reset();
         paths.clear();
         dir.reset();
     }
@@ -166,6 +153,7 @@ public:
 
     int cardCount = 0;
     std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<plenko::bench::BenchServices> bundle;
     std::shared_ptr<plenko::Database> database;
     std::shared_ptr<plenko::FocusSettings> focus;
     std::unique_ptr<plenko::TimerModel> timer;
