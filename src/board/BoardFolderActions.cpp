@@ -40,7 +40,7 @@ QString unreachableText(const CardResolution& resolution)
     QString text = QStringLiteral("Plenko cannot reach “") + resolution.displayName + QStringLiteral("”. ");
     if (resolution.failure)
         text += *resolution.failure + u' ';
-    return text + QStringLiteral("If Finder did not open it, right-click the card and choose ")
+    return text + QStringLiteral("If the file manager did not open it, right-click the card and choose ")
         + QStringLiteral("Locate… to point at the folder again.");
 }
 

@@ -9,7 +9,7 @@ QString FinderTagError::description() const
     using Operation = ExtendedAttributeError::Operation;
     switch (kind) {
     case Kind::tagContainsNewline:
-        return QStringLiteral("a Finder tag may not contain a newline: ") + quotedDebugForm(tag);
+        return QStringLiteral("a folder tag may not contain a newline: ") + quotedDebugForm(tag);
     case Kind::pathUnrepresentable:
         return QStringLiteral("could not form a filesystem path for ") + url.path();
     case Kind::writeFailed:
@@ -18,8 +18,7 @@ QString FinderTagError::description() const
     case Kind::readFailed:
         return ExtendedAttributeError::fromErrorNumber(Operation::read, errorNumber).description();
     case Kind::tagsUnreadable:
-        return QStringLiteral(
-            "the folder's Finder tags could not be read, so they were left alone rather than overwritten");
+        return QStringLiteral("the folder tags could not be read, so they were left alone rather than overwritten");
     }
     Q_UNREACHABLE();
 }

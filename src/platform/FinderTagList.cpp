@@ -167,8 +167,8 @@ QString strictUtf8(const char* text, uint64_t length, uint32_t index)
 
 QString FinderTagListError::description() const
 {
-    return kind == Kind::unreadable ? QStringLiteral("the Finder tags could not be decoded: %1").arg(reason)
-                                    : QStringLiteral("the Finder tags could not be encoded: %1").arg(reason);
+    return kind == Kind::unreadable ? QStringLiteral("the folder tags could not be decoded: %1").arg(reason)
+                                    : QStringLiteral("the folder tags could not be encoded: %1").arg(reason);
 }
 
 QStringList decodeFinderTagList(const QByteArray& bytes)

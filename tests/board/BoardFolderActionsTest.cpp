@@ -232,8 +232,9 @@ TEST_F(BoardFolderActionsTest, RevealingAnUnreachableFolderStillAsksTheFileManag
     EXPECT_EQ(model->resolutions().value(card.id).availability, Availability::unreachable);
     EXPECT_EQ(workspace->revealed, QList<QList<QUrl>> {{urlOf(QStringLiteral("Blocked"))}});
     EXPECT_EQ(model->errorMessage(),
-        QStringLiteral("Plenko cannot reach “Blocked”. A file is at this path, not a folder. If Finder did not open "
-                       "it, right-click the card and choose Locate… to point at the folder again."));
+        QStringLiteral(
+            "Plenko cannot reach “Blocked”. A file is at this path, not a folder. If the file manager did not open "
+            "it, right-click the card and choose Locate… to point at the folder again."));
     EXPECT_EQ(files.openScopes(), 0);
 }
 

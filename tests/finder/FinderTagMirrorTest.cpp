@@ -566,10 +566,10 @@ TEST_F(FinderTagMirrorTest, FailingFoldersAreReportedAndTheOthersAreStillTagged)
 
     EXPECT_TRUE(await(mirror->sync(cards, available(cards), false)));
 
-    const QString twoFailures = QStringLiteral(
-        "Some folders could not be tagged:\n"
-        "Garbled: the folder's Finder tags could not be read, so they were left alone rather than overwritten\n"
-        "On a plain file system: getxattr failed: Operation not supported (errno 95)");
+    const QString twoFailures
+        = QStringLiteral("Some folders could not be tagged:\n"
+                         "Garbled: the folder tags could not be read, so they were left alone rather than overwritten\n"
+                         "On a plain file system: getxattr failed: Operation not supported (errno 95)");
     EXPECT_EQ(mirror->lastError(), twoFailures);
     EXPECT_EQ(errors.count, 1);
     // The unreadable value is never overwritten, and its record stays.
@@ -590,7 +590,7 @@ TEST_F(FinderTagMirrorTest, FailingFoldersAreReportedAndTheOthersAreStillTagged)
     attributes->clearFailures(noAttributes.displayPath);
     await(mirror->sync(cards, available(cards), false));
     EXPECT_EQ(mirror->lastError(),
-        QStringLiteral("Some folders could not be tagged:\nGarbled: the folder's Finder tags could not be read, so "
+        QStringLiteral("Some folders could not be tagged:\nGarbled: the folder tags could not be read, so "
                        "they were left alone rather than overwritten"));
 
     // Every folder fine again: the report goes.

@@ -91,7 +91,7 @@ void expectUnreadable(const char* label, const QByteArray& bytes, const QString&
     const auto error = decodeError(bytes);
     ASSERT_TRUE(error) << label;
     EXPECT_EQ(error->kind, FinderTagListError::Kind::unreadable) << label;
-    EXPECT_EQ(error->description(), QStringLiteral("the Finder tags could not be decoded: ") + reason) << label;
+    EXPECT_EQ(error->description(), QStringLiteral("the folder tags could not be decoded: ") + reason) << label;
 }
 
 } // namespace
@@ -172,7 +172,7 @@ TEST(FinderTagList, RefusesToEncodeAnEntryItWouldCutShort)
     } catch (const FinderTagListError& error) {
         EXPECT_EQ(error.kind, FinderTagListError::Kind::unencodable);
         EXPECT_EQ(error.description(),
-            QStringLiteral("the Finder tags could not be encoded: entry 1 contains a NUL character"));
+            QStringLiteral("the folder tags could not be encoded: entry 1 contains a NUL character"));
     }
 }
 
