@@ -87,10 +87,7 @@ QCoro::Task<std::optional<QString>> BoardModel::addDroppedFiles(QStringList name
             item.id = newIdentifier();
             item.cardID = card.id;
             item.displayName = name;
-            item.sortOrder = co_await database->nextChecklistSortOrder(card.id);
-            if (!self)
-                co_return std::nullopt;
-            co_await database->insertChecklistItem(item);
+            co_await database->insertChecklistItemAtEnd(item);
         } catch (...) {
             failure = std::current_exception();
         }

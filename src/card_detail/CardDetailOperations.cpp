@@ -15,6 +15,15 @@
 
 namespace plenko {
 
+namespace {
+
+QCoro::Task<> insertAtEnd(std::shared_ptr<Database> database, ChecklistItem item)
+{
+    co_await database->insertChecklistItemAtEnd(std::move(item));
+}
+
+} // namespace
+
 bool CardDetailModel::isOnChecklist(const FolderEntry& entry) const
 {
     // Names compare as text: the composed and decomposed spellings of one name are the same name.
@@ -83,18 +92,7 @@ QCoro::Task<> CardDetailModel::addToChecklist(FolderEntry entry)
         co_return;
     }
 
-    QPointer<CardDetailModel> self(this);
-    const std::shared_ptr<Database> database = plenkoServices.database;
-    try {
-        item.sortOrder = co_await database->nextChecklistSortOrder(item.cardID);
-    } catch (...) {
-        if (self)
-            self->report(std::current_exception());
-        co_return;
-    }
-    if (!self)
-        co_return;
-    auto insert = database->insertChecklistItem(item);
+    auto insert = insertAtEnd(plenkoServices.database, std::move(item));
     co_await writeThenReread(std::move(insert), List::checklist);
 }
 

@@ -354,13 +354,9 @@ QCoro::Task<> Database::insertCard(Card card)
 
 QCoro::Task<double> Database::insertCardAtEnd(Card card)
 {
-    auto job = [card = std::move(card), notifier = changeNotifier()](SQLiteConnection& connection) {
-        const double sortOrder = statements::insertCardAtEnd(connection, card);
-        post(notifier);
-        return sortOrder;
-    };
-    const double sortOrder = co_await run(std::move(job));
-    co_return sortOrder;
+    auto job = [card = std::move(card)](
+                   SQLiteConnection& connection) { return statements::insertCardAtEnd(connection, card); };
+    co_return co_await runPosting(std::move(job));
 }
 
 QCoro::Task<> Database::moveCard(QString id, CardStatus status, qint64 index)

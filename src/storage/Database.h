@@ -52,9 +52,10 @@ public:
     template <typename Job>
     auto run(Job job) -> QCoro::Task<std::invoke_result_t<Job&, SQLiteConnection&>>;
 
-    // Runs a write on the executor and posts the change notification once it succeeded.
+    // Runs a write on the executor and posts the change notification once it succeeded; gives what the
+    // job gives.
     template <typename Job>
-    QCoro::Task<> runPosting(Job job);
+    auto runPosting(Job job) -> QCoro::Task<std::invoke_result_t<Job&, SQLiteConnection&>>;
 
     // Posts the change notification when the database has a notifier; for use inside a job.
     static void post(const std::optional<DatabaseChangeNotifier>& notifier);
@@ -93,6 +94,9 @@ public:
     QCoro::Task<QHash<QString, ChecklistProgress>> checklistProgress();
     QCoro::Task<double> nextChecklistSortOrder(QString cardID);
     QCoro::Task<> insertChecklistItem(ChecklistItem item);
+    // Inserts the item last in its card's checklist, reading the order and inserting in one write
+    // transaction; gives the order it was stored with.
+    QCoro::Task<double> insertChecklistItemAtEnd(ChecklistItem item);
     QCoro::Task<QList<ChecklistItem>> checklistItems(QString cardID);
     QCoro::Task<> setChecklistItemDone(bool done, QString id);
     QCoro::Task<> setChecklistItemMissing(bool missing, QString id);
@@ -176,13 +180,20 @@ auto Database::run(Job job) -> QCoro::Task<std::invoke_result_t<Job&, SQLiteConn
 }
 
 template <typename Job>
-QCoro::Task<> Database::runPosting(Job job)
+auto Database::runPosting(Job job) -> QCoro::Task<std::invoke_result_t<Job&, SQLiteConnection&>>
 {
-    auto posting = [job = std::move(job), notifier = notifier](SQLiteConnection& connection) mutable {
-        job(connection);
-        post(notifier);
+    using Result = std::invoke_result_t<Job&, SQLiteConnection&>;
+    auto posting = [job = std::move(job), notifier = notifier](SQLiteConnection& connection) mutable -> Result {
+        if constexpr (std::is_void_v<Result>) {
+            job(connection);
+            post(notifier);
+        } else {
+            Result result = job(connection);
+            post(notifier);
+            return result;
+        }
     };
-    co_await run(std::move(posting));
+    co_return co_await run(std::move(posting));
 }
 
 } // namespace plenko

@@ -7,6 +7,7 @@
 #include "storage/RowReading.h"
 #include "storage/SQLiteStatement.h"
 #include "storage/SingleWrite.h"
+#include "storage/Transaction.h"
 
 namespace plenko {
 
@@ -48,6 +49,17 @@ void insertChecklistItem(SQLiteConnection& connection, const ChecklistItem& item
         {SQLiteValue::text(item.id), SQLiteValue::text(item.cardID), SQLiteValue::blob(item.bookmark),
             SQLiteValue::text(item.displayName), SQLiteValue::flag(item.isDone), SQLiteValue::flag(item.isMissing),
             SQLiteValue::real(item.sortOrder)});
+}
+
+// The order and the insert in one write transaction: another process adding to the same checklist cannot
+// read the same largest order in between.
+double insertChecklistItemAtEnd(SQLiteConnection& connection, ChecklistItem item)
+{
+    return inTransaction(connection, [&] {
+        item.sortOrder = nextChecklistSortOrder(connection, item.cardID);
+        insertChecklistItem(connection, item);
+        return item.sortOrder;
+    });
 }
 
 QList<ChecklistItem> checklistItems(SQLiteConnection& connection, const QString& cardID)
@@ -218,6 +230,13 @@ QCoro::Task<> Database::insertChecklistItem(ChecklistItem item)
 {
     auto job = [item](SQLiteConnection& connection) { statements::insertChecklistItem(connection, item); };
     co_await runPosting(std::move(job));
+}
+
+QCoro::Task<double> Database::insertChecklistItemAtEnd(ChecklistItem item)
+{
+    auto job = [item = std::move(item)](
+                   SQLiteConnection& connection) { return statements::insertChecklistItemAtEnd(connection, item); };
+    co_return co_await runPosting(std::move(job));
 }
 
 QCoro::Task<QList<ChecklistItem>> Database::checklistItems(QString cardID)

@@ -276,10 +276,17 @@ TEST_F(TaxonomyRepositoryTest, ChecklistReadsBackInOrderWithItsProgressAndNextSo
     EXPECT_EQ(await(database->nextChecklistSortOrder("C1")), 4.5);
     EXPECT_EQ(await(database->nextChecklistSortOrder("C2")), 8.0);
 
+    // Adding at the end takes that order itself and posts once.
+    clearPosts();
+    EXPECT_EQ(await(database->insertChecklistItemAtEnd(item("Y", "C2", -1.0))), 8.0);
+    EXPECT_EQ(
+        await(database->checklistItems("C2")), (QList<ChecklistItem> {item("X", "C2", 7.0), item("Y", "C2", 8.0)}));
+    EXPECT_EQ(postCount(), 1);
+
     const QHash<QString, ChecklistProgress> progress = await(database->checklistProgress());
     EXPECT_EQ(progress.size(), 2);
     EXPECT_EQ(progress.value("C1"), (ChecklistProgress {2, 3}));
-    EXPECT_EQ(progress.value("C2"), (ChecklistProgress {0, 1}));
+    EXPECT_EQ(progress.value("C2"), (ChecklistProgress {0, 2}));
 
     const Tag a = await(database->findOrCreateTag("a"));
     const Tag b = await(database->findOrCreateTag("b"));

@@ -1,4 +1,5 @@
 #include "core/Error.h"
+#include "storage/ChecklistItem.h"
 #include "storage/Database.h"
 #include "storage/Schema.h"
 #include "support/CardRows.h"
@@ -28,6 +29,7 @@ constexpr int childTimeout = 60000; // milliseconds
 
 // "open PATH": opens, configures and migrates the file as the application's start-up does, then writes.
 // "add PATH ID": adds a not-started card through a Database kept open on the file.
+// "item PATH CARD ID": adds a checklist item last on the card, through the same kept Database.
 QString runCommand(const QString& line, std::map<QString, std::shared_ptr<Database>>& databases)
 {
     const QStringList words = line.split(u' ');
@@ -39,14 +41,25 @@ QString runCommand(const QString& line, std::map<QString, std::shared_ptr<Databa
             "INSERT INTO projects SELECT name, name, '#2A78D6' FROM (SELECT hex(randomblob(16)) AS name)"));
         return QStringLiteral("ok ") + QString::number(*connection->scalarInt(QStringLiteral("PRAGMA user_version")));
     }
-    if (words.size() == 3 && words[0] == QStringLiteral("add")) {
+    const bool adds = words.size() == 3 && words[0] == QStringLiteral("add");
+    const bool addsItem = words.size() == 4 && words[0] == QStringLiteral("item");
+    if (adds || addsItem) {
         std::shared_ptr<Database>& database = databases[words[1]];
         if (!database) {
             auto connection = SQLiteConnection::open(words[1], SQLiteConnection::Access::readWrite);
             connection->configure();
             database = std::make_shared<Database>(std::move(connection), words[1], std::nullopt);
         }
-        const double order = test::await(database->insertCardAtEnd(test::makeCard(words[2], CardStatus::notStarted)));
+        if (adds) {
+            const double order
+                = test::await(database->insertCardAtEnd(test::makeCard(words[2], CardStatus::notStarted)));
+            return QStringLiteral("ok ") + QString::number(order);
+        }
+        ChecklistItem item;
+        item.id = words[3];
+        item.cardID = words[2];
+        item.displayName = words[3];
+        const double order = test::await(database->insertChecklistItemAtEnd(item));
         return QStringLiteral("ok ") + QString::number(order);
     }
     return QStringLiteral("unknown command");
@@ -116,6 +129,16 @@ protected:
         for (Child& child : children)
             ASSERT_EQ(child.answer(), QStringLiteral("ready"));
     }
+    // A file that both children have opened, and this process's own Database on it; none when they could
+    // not open it.
+    std::unique_ptr<Database> openShared()
+    {
+        if (both(QStringLiteral("open ") + shared).first.left(2) != QStringLiteral("ok"))
+            return nullptr;
+        auto connection = SQLiteConnection::open(shared, SQLiteConnection::Access::readWrite);
+        connection->configure();
+        return std::make_unique<Database>(std::move(connection), shared, std::nullopt);
+    }
     // Both children run the command at the same moment; their answers.
     std::pair<QString, QString> both(const QString& command)
     {
@@ -125,6 +148,7 @@ protected:
     }
 
     test::TempDir dir;
+    const QString shared = dir.filePath(QStringLiteral("shared.sqlite"));
     Child children[2];
 };
 
@@ -149,17 +173,14 @@ TEST_F(TwoProcessesTest, BothOpenAndMigrateANewFileAtTheSameMoment)
 // the two lands there.
 TEST_F(TwoProcessesTest, BothAddToOneColumnAndAMoveBetweenTheirCardsSucceeds)
 {
-    const QString file = dir.filePath(QStringLiteral("shared.sqlite"));
-    ASSERT_EQ(both(QStringLiteral("open ") + file).first.left(2), QStringLiteral("ok"));
-    auto connection = SQLiteConnection::open(file, SQLiteConnection::Access::readWrite);
-    connection->configure();
-    Database database(std::move(connection), file, std::nullopt);
+    const std::unique_ptr<Database> database = openShared();
+    ASSERT_TRUE(database);
 
     for (int round = 0; round < rounds; ++round) {
         const QString a = QStringLiteral("A%1").arg(round);
         const QString b = QStringLiteral("B%1").arg(round);
         for (Child& child : children)
-            child.send(QStringLiteral("add ") + file + u' ' + (&child == &children[0] ? a : b));
+            child.send(QStringLiteral("add ") + shared + u' ' + (&child == &children[0] ? a : b));
         const QString first = children[0].answer();
         const QString second = children[1].answer();
         ASSERT_TRUE(first.startsWith(QStringLiteral("ok "))) << first.toStdString();
@@ -167,9 +188,9 @@ TEST_F(TwoProcessesTest, BothAddToOneColumnAndAMoveBetweenTheirCardsSucceeds)
         ASSERT_NE(first, second) << "two cards of one order, round " << round;
 
         const QString moving = QStringLiteral("X%1").arg(round);
-        test::await(database.insertCard(test::makeCard(moving, CardStatus::inProgress)));
+        test::await(database->insertCard(test::makeCard(moving, CardStatus::inProgress)));
         QList<Card> column;
-        for (const Card& card : test::await(database.fetchCards())) {
+        for (const Card& card : test::await(database->fetchCards())) {
             if (card.status == CardStatus::notStarted)
                 column.append(card);
         }
@@ -177,11 +198,11 @@ TEST_F(TwoProcessesTest, BothAddToOneColumnAndAMoveBetweenTheirCardsSucceeds)
         const QString last = column.constLast().id;
         const QString beforeLast = column[column.size() - 2].id;
         ASSERT_TRUE((last == a && beforeLast == b) || (last == b && beforeLast == a)) << "round " << round;
-        test::await(database.moveCard(moving, CardStatus::notStarted, column.size() - 1));
+        test::await(database->moveCard(moving, CardStatus::notStarted, column.size() - 1));
 
         QStringList ids;
         double previous = -std::numeric_limits<double>::infinity();
-        for (const Card& card : test::await(database.fetchCards())) {
+        for (const Card& card : test::await(database->fetchCards())) {
             if (card.status != CardStatus::notStarted)
                 continue;
             ASSERT_TRUE(std::isfinite(card.sortOrder));
@@ -191,6 +212,27 @@ TEST_F(TwoProcessesTest, BothAddToOneColumnAndAMoveBetweenTheirCardsSucceeds)
         }
         ASSERT_EQ(ids.mid(ids.size() - 3), (QStringList {beforeLast, moving, last})) << "round " << round;
     }
+}
+
+// Two writers adding to one card's checklist at once give their items orders of their own.
+TEST_F(TwoProcessesTest, BothAddToOneChecklistAndTheirItemsTakeOrdersOfTheirOwn)
+{
+    const std::unique_ptr<Database> database = openShared();
+    ASSERT_TRUE(database);
+    test::await(database->insertCard(test::makeCard(QStringLiteral("CARD"))));
+
+    for (int round = 0; round < rounds; ++round) {
+        for (Child& child : children) {
+            const QString id = (&child == &children[0] ? QStringLiteral("A%1") : QStringLiteral("B%1")).arg(round);
+            child.send(QStringLiteral("item ") + shared + QStringLiteral(" CARD ") + id);
+        }
+        const QString first = children[0].answer();
+        const QString second = children[1].answer();
+        ASSERT_TRUE(first.startsWith(QStringLiteral("ok "))) << first.toStdString();
+        ASSERT_TRUE(second.startsWith(QStringLiteral("ok "))) << second.toStdString();
+        ASSERT_NE(first, second) << "two items of one order, round " << round;
+    }
+    EXPECT_EQ(test::await(database->checklistItems(QStringLiteral("CARD"))).size(), 2 * rounds);
 }
 
 } // namespace
