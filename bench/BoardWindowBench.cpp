@@ -4,9 +4,9 @@
 // BoardLoadBench times the load itself.
 #include "board/BoardModel.h"
 #include "board/BoardPlatform.h"
-#include "board_views/BoardColumnView.h"
-#include "board_views/BoardView.h"
-#include "board_views/CardListView.h"
+#include "board/widgets/BoardColumnView.h"
+#include "board/widgets/BoardView.h"
+#include "board/widgets/CardListView.h"
 #include "platform/ExtendedAttributes.h"
 #include "platform/JsonPreferenceSuite.h"
 #include "storage/Card.h"

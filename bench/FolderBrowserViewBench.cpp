@@ -3,10 +3,10 @@
 // painting what the inspector shows of them. Wall-clock times, on the offscreen platform.
 #include "card_detail/CardDetailModel.h"
 #include "card_detail/widgets/FolderBrowserSection.h"
-#include "card_detail/widgets/StackListView.h"
 #include "storage/Card.h"
 #include "storage/SecurityScopedBookmark.h"
 #include "support/BenchServices.h"
+#include "widgets/StackListView.h"
 
 #include <QDir>
 #include <QFile>

@@ -8,28 +8,36 @@
 
 cmake_minimum_required(VERSION 3.25)
 
-# Bottom to top; each layer names the layers it may include, itself first.
+# Bottom to top; each layer names the layers it may include, itself first. The view kit sits above the
+# models but knows none of them: it draws, and what it draws comes in as plain values.
 set(layer_base base)
 set(layer_storage storage base)
 set(layer_badges badges storage base)
 set(layer_models models storage base)
-set(layer_views views models storage base)
+set(layer_kit kit storage base)
+set(layer_views views kit models storage base)
+set(layer_windows windows views kit models storage base)
 
 set(entries
     core=base
     platform=base
     storage=storage
     finder_sync=badges
-    platform/desktop=models
+    desktop=models
     board=models
     card_detail=models
     time=models
     finder=models
     app=models
-    board_views=views
-    platform/widgets=views
-    app/main.cpp=views)
-# Besides these, every <subsystem>/widgets folder holds views.
+    widgets=kit
+    app/widgets=windows
+    app/main.cpp=windows)
+# Besides these, every other <folder>/widgets folder holds views.
+
+# One subsystem's views include another's only where one view sits inside the other: the sessions section
+# holds the timer's own button. What two subsystems' views share for their looks belongs in the kit.
+set(nested_views
+    card_detail/widgets=time/widgets)
 
 if(NOT SOURCE_DIR)
     message(FATAL_ERROR "check-layers: SOURCE_DIR is not set")
@@ -41,21 +49,21 @@ string(REGEX REPLACE "/$" "" root "${root}")
 function(classify path out_unit out_layer)
     set(best "")
     set(best_layer "")
+    if(path MATCHES "^([^/]+/widgets)/")
+        set(best "${CMAKE_MATCH_1}")
+        set(best_layer views)
+    endif()
     foreach(entry IN LISTS entries)
         string(REPLACE "=" ";" pair "${entry}")
         list(GET pair 0 prefix)
         list(GET pair 1 layer)
         string(LENGTH "${prefix}" length)
         string(LENGTH "${best}" best_length)
-        if((path STREQUAL prefix OR path MATCHES "^${prefix}/") AND length GREATER best_length)
+        if((path STREQUAL prefix OR path MATCHES "^${prefix}/") AND NOT length LESS best_length)
             set(best "${prefix}")
             set(best_layer "${layer}")
         endif()
     endforeach()
-    if(path MATCHES "^([^/]+/widgets)/")
-        set(best "${CMAKE_MATCH_1}")
-        set(best_layer views)
-    endif()
     set(${out_unit} "${best}" PARENT_SCOPE)
     set(${out_layer} "${best_layer}" PARENT_SCOPE)
 endfunction()
@@ -107,6 +115,12 @@ foreach(file IN LISTS files)
         if(NOT included_layer IN_LIST layer_${layer})
             string(APPEND problems "src/${file}:${number}: error: includes \"${name}\": ${unit} (${layer}) "
                 "may not include ${included_unit} (${included_layer}), a layer above or beside it\n")
+            continue()
+        endif()
+        if(layer STREQUAL "views" AND included_layer STREQUAL "views"
+           AND NOT "${unit}=${included_unit}" IN_LIST nested_views)
+            string(APPEND problems "src/${file}:${number}: error: includes \"${name}\": the views of ${unit} "
+                "may not include those of ${included_unit}; what both use belongs in widgets/\n")
             continue()
         endif()
         set(edge "${unit}+${included_unit}")
@@ -187,8 +201,9 @@ endforeach()
 if(NOT problems STREQUAL "")
     # Unformatted, so that each line keeps its file and line number at its start.
     message(NOTICE "${problems}")
-    message(FATAL_ERROR "Includes go against the layers (bottom to top: core and platform; storage; the models "
-        "and the badge process; the views). The table is in scripts/check-layers.cmake.")
+    message(FATAL_ERROR "Includes go against the layers (bottom to top: core and platform; storage; the models, "
+        "the desktop services and the badge process; the view kit; the subsystems' views; the windows of app/widgets "
+        "and app/main.cpp). The table is in scripts/check-layers.cmake.")
 endif()
 if(STAMP)
     file(TOUCH "${STAMP}")

@@ -4,10 +4,10 @@
 #include "app/PlenkoAppDelegate.h"
 #include "core/Error.h"
 #include "core/ObservedField.h"
+#include "desktop/DesktopApplication.h"
 #include "platform/Environment.h"
 #include "platform/FileNotificationCenter.h"
 #include "platform/JsonPreferenceSuite.h"
-#include "platform/desktop/DesktopApplication.h"
 #include "storage/SQLiteConnection.h"
 #include "storage/Schema.h"
 

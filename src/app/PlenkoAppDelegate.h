@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/desktop/DesktopApplication.h"
-#include "platform/desktop/SleepMonitor.h"
+#include "desktop/DesktopApplication.h"
+#include "desktop/SleepMonitor.h"
 
 #include <QObject>
 #include <QPointer>

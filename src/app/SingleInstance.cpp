@@ -1,10 +1,10 @@
 #include "app/SingleInstance.h"
 
 #include "app/AppModel.h"
+#include "desktop/DesktopApplication.h"
 #include "finder/QuickActionProvider.h"
 #include "platform/Environment.h"
 #include "platform/FileNotificationCenter.h"
-#include "platform/desktop/DesktopApplication.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>

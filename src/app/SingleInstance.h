@@ -1,7 +1,7 @@
 #pragma once
 
+#include "desktop/InstanceChannel.h"
 #include "platform/InstanceMessage.h"
-#include "platform/desktop/InstanceChannel.h"
 
 #include <QByteArray>
 #include <QList>

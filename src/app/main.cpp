@@ -6,13 +6,13 @@
 #include "app/SingleInstance.h"
 #include "app/widgets/PlenkoApp.h"
 #include "app/widgets/PlenkoStyle.h"
+#include "desktop/DesktopApplication.h"
+#include "desktop/SleepMonitor.h"
+#include "desktop/Workspace.h"
+#include "desktop/widgets/ClipboardPasteboard.h"
+#include "desktop/widgets/QtOpenPanel.h"
 #include "platform/InstallLayout.h"
 #include "platform/TerminationSignals.h"
-#include "platform/desktop/DesktopApplication.h"
-#include "platform/desktop/SleepMonitor.h"
-#include "platform/desktop/Workspace.h"
-#include "platform/widgets/ClipboardPasteboard.h"
-#include "platform/widgets/QtOpenPanel.h"
 
 #include <QApplication>
 #include <QFileInfo>

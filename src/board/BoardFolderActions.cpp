@@ -2,10 +2,10 @@
 
 #include "board/BoardLog.h"
 #include "core/Error.h"
+#include "desktop/OpenPanel.h"
+#include "desktop/Pasteboard.h"
+#include "desktop/Workspace.h"
 #include "finder/FinderTagMirror.h"
-#include "platform/desktop/OpenPanel.h"
-#include "platform/desktop/Pasteboard.h"
-#include "platform/desktop/Workspace.h"
 #include "storage/CardBriefing.h"
 #include "storage/FolderEntry.h"
 #include "storage/SecurityScopedBookmark.h"

@@ -7,7 +7,7 @@
 #include "board/PendingFileDrop.h"
 #include "board/Swimlane.h"
 #include "core/Turn.h"
-#include "platform/desktop/OpenPanel.h"
+#include "desktop/OpenPanel.h"
 #include "storage/Card.h"
 #include "storage/CardResolution.h"
 #include "storage/CardStatus.h"

@@ -1,8 +1,8 @@
 #include "board/BoardPlatform.h"
 
+#include "desktop/Workspace.h"
 #include "platform/ExtendedAttributes.h"
 #include "platform/JsonPreferenceSuite.h"
-#include "platform/desktop/Workspace.h"
 
 namespace plenko {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/desktop/Workspace.h"
+#include "desktop/Workspace.h"
 #include "storage/Card.h"
 #include "storage/ChecklistItem.h"
 #include "storage/FilePlatform.h"

@@ -2,9 +2,9 @@
 
 #include "core/Error.h"
 #include "core/ObservedField.h"
+#include "desktop/DesktopSettings.h"
 #include "platform/BadgeService.h"
 #include "platform/Environment.h"
-#include "platform/desktop/DesktopSettings.h"
 
 #include <QLoggingCategory>
 

@@ -1,7 +1,7 @@
 #include "finder/QuickActionProvider.h"
 
+#include "desktop/DesktopApplication.h"
 #include "platform/FileSystem.h"
-#include "platform/desktop/DesktopApplication.h"
 
 #include <QSysInfo>
 

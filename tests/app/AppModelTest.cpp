@@ -2,8 +2,8 @@
 
 #include "app/PlenkoAppDelegate.h"
 #include "core/Error.h"
+#include "desktop/DesktopApplication.h"
 #include "platform/JsonPreferenceSuite.h"
-#include "platform/desktop/DesktopApplication.h"
 #include "storage/AppGroupError.h"
 #include "storage/Schema.h"
 #include "support/DatabaseFixture.h"

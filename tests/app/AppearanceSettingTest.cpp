@@ -3,7 +3,7 @@
 #include "platform/JsonPreferenceSuite.h"
 #include "support/TempDir.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,10 @@ namespace {
 
 class AppearanceSettingTest : public ::testing::Test {
 protected:
-    void SetUp() override { QApplication::setPalette(QPalette()); }
-    void TearDown() override { QApplication::setPalette(QPalette()); }
+    void SetUp() override { QGuiApplication::setPalette(QPalette()); }
+    void TearDown() override { QGuiApplication::setPalette(QPalette()); }
 
-    static QColor window() { return QApplication::palette().color(QPalette::Window); }
+    static QColor window() { return QGuiApplication::palette().color(QPalette::Window); }
 
     test::TempDir dir;
     std::shared_ptr<PreferenceSuite> defaults
@@ -76,7 +76,7 @@ TEST_F(AppearanceSettingTest, EveryChoiceIsStoredAndAppliedButOnlyAChangeNotifie
 
     // The same choice again: written and applied again, nobody told.
     defaults->removeValue(AppearanceSetting::preferenceKey());
-    QApplication::setPalette(AppearanceSetting::lightPalette());
+    QGuiApplication::setPalette(AppearanceSetting::lightPalette());
     setting.setPreference(AppearancePreference::dark);
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(defaults->textValue(AppearanceSetting::preferenceKey()), QStringLiteral("dark"));
@@ -92,7 +92,7 @@ TEST_F(AppearanceSettingTest, EveryChoiceIsStoredAndAppliedButOnlyAChangeNotifie
     EXPECT_EQ(changes, 4);
     EXPECT_EQ(defaults->textValue(AppearanceSetting::preferenceKey()), QStringLiteral("system"));
     EXPECT_EQ(window(), desktopWindow);
-    EXPECT_EQ(QApplication::palette().resolveMask(), 0u) << "the desktop's palette, not a copy of it";
+    EXPECT_EQ(QGuiApplication::palette().resolveMask(), 0u) << "the desktop's palette, not a copy of it";
 }
 
 TEST(AppearancePreference, TextsAndOrder)

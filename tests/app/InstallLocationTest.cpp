@@ -1,6 +1,6 @@
 #include "app/InstallLocation.h"
 
-#include "platform/desktop/VolumeInspector.h"
+#include "desktop/VolumeInspector.h"
 #include "support/TempDir.h"
 
 #include <QHash>

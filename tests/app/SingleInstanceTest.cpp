@@ -1,9 +1,9 @@
 #include "app/SingleInstance.h"
 
 #include "app/AppModel.h"
+#include "desktop/DesktopApplication.h"
 #include "finder/QuickActionProvider.h"
 #include "platform/JsonPreferenceSuite.h"
-#include "platform/desktop/DesktopApplication.h"
 #include "support/DatabaseFixture.h"
 #include "support/FakeAppGroupPlatform.h"
 #include "support/FakeDesktop.h"

@@ -1,10 +1,10 @@
 #include "DetailViewFixture.h"
 
-#include "board_views/ErrorBanner.h"
-#include "board_views/LinkButton.h"
 #include "card_detail/widgets/CardHeaderSection.h"
 #include "card_detail/widgets/CardPropertiesSection.h"
 #include "card_detail/widgets/TagsBlock.h"
+#include "widgets/ErrorBanner.h"
+#include "widgets/LinkButton.h"
 
 #include <QActionGroup>
 #include <QComboBox>

@@ -4,13 +4,13 @@
 #include "card_detail/widgets/ChecklistListView.h"
 #include "card_detail/widgets/ChecklistRowDelegate.h"
 #include "card_detail/widgets/ChecklistSection.h"
-#include "card_detail/widgets/DigitsLabel.h"
 #include "card_detail/widgets/FolderBrowserSection.h"
 #include "card_detail/widgets/FolderEntryDelegate.h"
 #include "card_detail/widgets/FolderEntryListModel.h"
 #include "card_detail/widgets/SessionListModel.h"
 #include "card_detail/widgets/SessionsSection.h"
-#include "card_detail/widgets/StackListView.h"
+#include "widgets/DigitsLabel.h"
+#include "widgets/StackListView.h"
 
 #include <QAbstractItemModelTester>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "DetailViewFixture.h"
 
-#include "card_detail/widgets/ElidedLabel.h"
 #include "card_detail/widgets/FilePreview.h"
 #include "card_detail/widgets/QuickLookSheet.h"
+#include "widgets/ElidedLabel.h"
 
 #include <QBuffer>
 #include <QImage>

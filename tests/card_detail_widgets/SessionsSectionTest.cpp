@@ -1,11 +1,11 @@
 #include "DetailViewFixture.h"
 
-#include "card_detail/widgets/DigitsLabel.h"
 #include "card_detail/widgets/SessionEditor.h"
 #include "card_detail/widgets/SessionListModel.h"
 #include "card_detail/widgets/SessionTexts.h"
 #include "card_detail/widgets/SessionsSection.h"
-#include "card_detail/widgets/StackListView.h"
+#include "widgets/DigitsLabel.h"
+#include "widgets/StackListView.h"
 
 #include <QAbstractItemModelTester>
 #include <QLabel>

@@ -1,12 +1,12 @@
 #include "DetailViewFixture.h"
 
-#include "board_views/DeadlineBadge.h"
-#include "board_views/LinkButton.h"
-#include "board_views/Symbols.h"
 #include "card_detail/widgets/CardPropertiesSection.h"
 #include "card_detail/widgets/DeadlineSection.h"
 #include "card_detail/widgets/TagChipButton.h"
 #include "card_detail/widgets/TagsBlock.h"
+#include "widgets/DeadlineBadge.h"
+#include "widgets/LinkButton.h"
+#include "widgets/Symbols.h"
 
 #include <QAbstractButton>
 #include <QDateEdit>

@@ -1,8 +1,8 @@
 #include "finder/QuickActionProvider.h"
 
 #include "app/AppModel.h"
+#include "desktop/DesktopApplication.h"
 #include "platform/JsonPreferenceSuite.h"
-#include "platform/desktop/DesktopApplication.h"
 #include "support/FakeAppGroupPlatform.h"
 #include "support/FakeDesktop.h"
 #include "support/FakeNotificationCenter.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "board_views/Confirmation.h"
+#include "board/widgets/Confirmation.h"
 
 #include <QList>
 #include <QPointer>

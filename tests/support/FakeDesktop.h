@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/desktop/OpenPanel.h"
-#include "platform/desktop/Pasteboard.h"
-#include "platform/desktop/Workspace.h"
+#include "desktop/OpenPanel.h"
+#include "desktop/Pasteboard.h"
+#include "desktop/Workspace.h"
 
 #include <QStringList>
 

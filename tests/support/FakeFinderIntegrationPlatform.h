@@ -1,9 +1,9 @@
 #pragma once
 
+#include "desktop/DesktopSettings.h"
 #include "finder/FinderIntegration.h"
 #include "platform/BadgeService.h"
 #include "platform/PlatformError.h"
-#include "platform/desktop/DesktopSettings.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/desktop/SleepMonitor.h"
+#include "desktop/SleepMonitor.h"
 
 #include <memory>
 

@@ -1,9 +1,6 @@
 #include "time/widgets/AnalyticsView.h"
 
 #include "app/AppearanceSetting.h"
-#include "board_views/ErrorBanner.h"
-#include "board_views/HexColor.h"
-#include "board_views/PlatformColors.h"
 #include "storage/ProjectPalette.h"
 #include "support/ApplicationPalette.h"
 #include "support/Printers.h"
@@ -15,6 +12,9 @@
 #include "time/widgets/ProjectTotalsSection.h"
 #include "time/widgets/StuckSection.h"
 #include "time/widgets/WeeklyHoursSection.h"
+#include "widgets/ErrorBanner.h"
+#include "widgets/HexColor.h"
+#include "widgets/PlatformColors.h"
 
 #include <QAbstractButton>
 #include <QBarCategoryAxis>

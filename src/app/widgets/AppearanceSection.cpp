@@ -1,6 +1,6 @@
 #include "app/widgets/AppearanceSection.h"
 
-#include "board_views/PlatformColors.h"
+#include "widgets/PlatformColors.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>

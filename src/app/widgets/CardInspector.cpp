@@ -1,9 +1,9 @@
 #include "app/widgets/CardInspector.h"
 
 #include "board/BoardModel.h"
-#include "board_views/Symbols.h"
 #include "card_detail/CardDetailModel.h"
 #include "card_detail/widgets/CardDetailView.h"
+#include "widgets/Symbols.h"
 
 #include <QHBoxLayout>
 #include <QToolButton>

@@ -1,9 +1,9 @@
 #include "app/widgets/DiagnosticRow.h"
 
 #include "app/widgets/FormSection.h"
-#include "board_views/ColouredLabel.h"
-#include "board_views/SymbolView.h"
-#include "board_views/ViewFont.h"
+#include "widgets/ColouredLabel.h"
+#include "widgets/SymbolView.h"
+#include "widgets/ViewFont.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>

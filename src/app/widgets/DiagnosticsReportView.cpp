@@ -2,9 +2,9 @@
 
 #include "app/widgets/DiagnosticRow.h"
 #include "app/widgets/FormSection.h"
-#include "board_views/ColouredLabel.h"
 #include "platform/FileNotificationCenter.h"
 #include "platform/LocalizedDateFormat.h"
+#include "widgets/ColouredLabel.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>

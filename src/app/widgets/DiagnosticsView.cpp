@@ -2,7 +2,7 @@
 
 #include "app/DiagnosticsModel.h"
 #include "app/widgets/DiagnosticsReportView.h"
-#include "board_views/ContentUnavailableView.h"
+#include "widgets/ContentUnavailableView.h"
 
 #include <QLabel>
 #include <QPointer>

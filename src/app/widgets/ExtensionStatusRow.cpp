@@ -1,8 +1,8 @@
 #include "app/widgets/ExtensionStatusRow.h"
 
 #include "app/widgets/FormSection.h"
-#include "board_views/SymbolView.h"
 #include "finder/FinderIntegration.h"
+#include "widgets/SymbolView.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -4,10 +4,10 @@
 #include "app/widgets/ServicesRow.h"
 #include "app/widgets/SettingsSwitch.h"
 #include "board/BoardModel.h"
-#include "board_views/ColouredLabel.h"
-#include "board_views/SymbolView.h"
-#include "board_views/ViewFont.h"
 #include "finder/FinderTagMirror.h"
+#include "widgets/ColouredLabel.h"
+#include "widgets/SymbolView.h"
+#include "widgets/ViewFont.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>

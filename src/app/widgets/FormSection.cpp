@@ -1,9 +1,9 @@
 #include "app/widgets/FormSection.h"
 
-#include "board_views/ColouredLabel.h"
-#include "board_views/Divider.h"
-#include "board_views/PlatformColors.h"
-#include "board_views/ViewFont.h"
+#include "widgets/ColouredLabel.h"
+#include "widgets/Divider.h"
+#include "widgets/PlatformColors.h"
+#include "widgets/ViewFont.h"
 
 #include <QEvent>
 #include <QLabel>

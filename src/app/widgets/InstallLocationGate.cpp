@@ -1,8 +1,8 @@
 #include "app/widgets/InstallLocationGate.h"
 
-#include "board_views/ContentUnavailableView.h"
-#include "platform/desktop/DesktopApplication.h"
-#include "platform/desktop/Workspace.h"
+#include "desktop/DesktopApplication.h"
+#include "desktop/Workspace.h"
+#include "widgets/ContentUnavailableView.h"
 
 #include <QPointer>
 #include <QPushButton>

@@ -9,7 +9,7 @@
 #include "app/widgets/RootView.h"
 #include "app/widgets/SettingsView.h"
 #include "app/widgets/StartupGatedView.h"
-#include "platform/desktop/DesktopApplication.h"
+#include "desktop/DesktopApplication.h"
 #include "time/widgets/AnalyticsView.h"
 
 #include <QAction>

@@ -5,9 +5,9 @@
 #include "app/widgets/CardInspector.h"
 #include "app/widgets/InstallLocationGate.h"
 #include "app/widgets/StartupFailureView.h"
-#include "board_views/BoardView.h"
-#include "board_views/ColouredLabel.h"
-#include "board_views/ViewFont.h"
+#include "board/widgets/BoardView.h"
+#include "widgets/ColouredLabel.h"
+#include "widgets/ViewFont.h"
 
 #include <QLabel>
 #include <QProgressBar>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/InstallLocation.h"
-#include "board_views/BoardViewServices.h"
+#include "board/widgets/BoardViewServices.h"
 
 #include <QPointer>
 #include <QString>

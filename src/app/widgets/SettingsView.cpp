@@ -5,7 +5,7 @@
 #include "app/widgets/FinderSection.h"
 #include "app/widgets/FocusSection.h"
 #include "app/widgets/StartupPlaceholder.h"
-#include "board_views/ColouredLabel.h"
+#include "widgets/ColouredLabel.h"
 
 #include <QEvent>
 #include <QVBoxLayout>

@@ -1,6 +1,6 @@
 #include "app/widgets/StartupFailureView.h"
 
-#include "board_views/ContentUnavailableView.h"
+#include "widgets/ContentUnavailableView.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>

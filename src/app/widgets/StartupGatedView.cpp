@@ -1,7 +1,7 @@
 #include "app/widgets/StartupGatedView.h"
 
 #include "app/widgets/StartupPlaceholder.h"
-#include "board_views/ContentUnavailableView.h"
+#include "widgets/ContentUnavailableView.h"
 
 #include <QVBoxLayout>
 

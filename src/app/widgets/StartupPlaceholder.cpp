@@ -1,6 +1,6 @@
 #include "app/widgets/StartupPlaceholder.h"
 
-#include "board_views/ContentUnavailableView.h"
+#include "widgets/ContentUnavailableView.h"
 
 #include <QCoreApplication>
 

@@ -12,7 +12,7 @@
 #include "card_detail/widgets/QuickLookSheet.h"
 #include "card_detail/widgets/SectionParts.h"
 #include "card_detail/widgets/SessionsSection.h"
-#include "platform/desktop/Workspace.h"
+#include "desktop/Workspace.h"
 
 #include <QFrame>
 #include <QVBoxLayout>

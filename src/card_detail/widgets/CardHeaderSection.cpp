@@ -1,16 +1,16 @@
 #include "card_detail/widgets/CardHeaderSection.h"
 
 #include "board/BoardModel.h"
-#include "board_views/ColouredLabel.h"
-#include "board_views/ErrorBanner.h"
-#include "board_views/FlowLayout.h"
-#include "board_views/PlainToolTip.h"
-#include "board_views/SymbolView.h"
-#include "board_views/Symbols.h"
-#include "board_views/TextStyle.h"
-#include "board_views/ViewFont.h"
 #include "card_detail/CardDetailModel.h"
-#include "card_detail/widgets/SelectableText.h"
+#include "widgets/ColouredLabel.h"
+#include "widgets/ErrorBanner.h"
+#include "widgets/FlowLayout.h"
+#include "widgets/PlainToolTip.h"
+#include "widgets/SelectableText.h"
+#include "widgets/SymbolView.h"
+#include "widgets/Symbols.h"
+#include "widgets/TextStyle.h"
+#include "widgets/ViewFont.h"
 
 #include <QEvent>
 #include <QFocusEvent>

@@ -1,15 +1,15 @@
 #include "card_detail/widgets/CardPropertiesSection.h"
 
 #include "board/BoardModel.h"
-#include "board_views/ColouredLabel.h"
-#include "board_views/LinkButton.h"
-#include "board_views/MnemonicText.h"
-#include "board_views/TextStyle.h"
 #include "card_detail/widgets/GoalBox.h"
 #include "card_detail/widgets/ProjectMenu.h"
 #include "card_detail/widgets/TagsBlock.h"
 #include "storage/CardStatus.h"
 #include "storage/Priority.h"
+#include "widgets/ColouredLabel.h"
+#include "widgets/LinkButton.h"
+#include "widgets/MnemonicText.h"
+#include "widgets/TextStyle.h"
 
 #include <QComboBox>
 #include <QFormLayout>

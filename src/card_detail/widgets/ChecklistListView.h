@@ -1,6 +1,6 @@
 #pragma once
 
-#include "card_detail/widgets/StackListView.h"
+#include "widgets/StackListView.h"
 
 #include <functional>
 

@@ -1,11 +1,11 @@
 #include "card_detail/widgets/ChecklistRowDelegate.h"
 
-#include "board_views/FaceShapes.h"
-#include "board_views/PlainToolTip.h"
-#include "board_views/PlatformColors.h"
-#include "board_views/Symbols.h"
-#include "board_views/TextStyle.h"
 #include "card_detail/widgets/ChecklistListModel.h"
+#include "widgets/FaceShapes.h"
+#include "widgets/PlainToolTip.h"
+#include "widgets/PlatformColors.h"
+#include "widgets/Symbols.h"
+#include "widgets/TextStyle.h"
 
 #include <QAbstractItemView>
 #include <QFontMetricsF>

@@ -1,13 +1,13 @@
 #include "card_detail/widgets/ChecklistSection.h"
 
-#include "board_views/ColouredLabel.h"
-#include "board_views/TextStyle.h"
 #include "card_detail/CardDetailModel.h"
 #include "card_detail/widgets/ChecklistListModel.h"
 #include "card_detail/widgets/ChecklistListView.h"
 #include "card_detail/widgets/ChecklistRowDelegate.h"
-#include "card_detail/widgets/DigitsLabel.h"
 #include "card_detail/widgets/SectionParts.h"
+#include "widgets/ColouredLabel.h"
+#include "widgets/DigitsLabel.h"
+#include "widgets/TextStyle.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

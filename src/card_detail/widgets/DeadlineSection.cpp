@@ -1,10 +1,10 @@
 #include "card_detail/widgets/DeadlineSection.h"
 
 #include "board/BoardModel.h"
-#include "board_views/ColouredLabel.h"
-#include "board_views/DeadlineBadge.h"
-#include "board_views/LinkButton.h"
-#include "board_views/TextStyle.h"
+#include "widgets/ColouredLabel.h"
+#include "widgets/DeadlineBadge.h"
+#include "widgets/LinkButton.h"
+#include "widgets/TextStyle.h"
 
 #include <QCalendarWidget>
 #include <QDateEdit>

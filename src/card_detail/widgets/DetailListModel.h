@@ -1,7 +1,7 @@
 #pragma once
 
-#include "board_views/KeyedListModel.h"
 #include "card_detail/CardDetailModel.h"
+#include "widgets/KeyedListModel.h"
 
 #include <QPointer>
 

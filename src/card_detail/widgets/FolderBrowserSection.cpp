@@ -1,12 +1,12 @@
 #include "card_detail/widgets/FolderBrowserSection.h"
 
-#include "board_views/ColouredLabel.h"
-#include "board_views/TextStyle.h"
 #include "card_detail/CardDetailModel.h"
 #include "card_detail/widgets/FolderEntryDelegate.h"
 #include "card_detail/widgets/FolderEntryListModel.h"
 #include "card_detail/widgets/SectionParts.h"
-#include "card_detail/widgets/StackListView.h"
+#include "widgets/ColouredLabel.h"
+#include "widgets/StackListView.h"
+#include "widgets/TextStyle.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

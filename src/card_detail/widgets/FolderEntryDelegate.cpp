@@ -1,10 +1,10 @@
 #include "card_detail/widgets/FolderEntryDelegate.h"
 
-#include "board_views/PlainToolTip.h"
-#include "board_views/PlatformColors.h"
-#include "board_views/Symbols.h"
-#include "board_views/TextStyle.h"
 #include "card_detail/widgets/FolderEntryListModel.h"
+#include "widgets/PlainToolTip.h"
+#include "widgets/PlatformColors.h"
+#include "widgets/Symbols.h"
+#include "widgets/TextStyle.h"
 
 #include <QAbstractItemView>
 #include <QFontMetricsF>

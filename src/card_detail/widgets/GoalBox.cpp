@@ -1,7 +1,7 @@
 #include "card_detail/widgets/GoalBox.h"
 
-#include "board_views/PlatformColors.h"
-#include "board_views/TextStyle.h"
+#include "widgets/PlatformColors.h"
+#include "widgets/TextStyle.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

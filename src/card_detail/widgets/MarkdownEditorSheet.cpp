@@ -1,9 +1,9 @@
 #include "card_detail/widgets/MarkdownEditorSheet.h"
 
-#include "board_views/ColouredLabel.h"
-#include "board_views/PlatformColors.h"
-#include "board_views/TextStyle.h"
 #include "card_detail/widgets/SectionParts.h"
+#include "widgets/ColouredLabel.h"
+#include "widgets/PlatformColors.h"
+#include "widgets/TextStyle.h"
 
 #include <QFontDatabase>
 #include <QFrame>

@@ -1,6 +1,6 @@
 #include "card_detail/widgets/ProjectMenu.h"
 
-#include "board_views/MnemonicText.h"
+#include "widgets/MnemonicText.h"
 
 #include <QActionGroup>
 #include <QCoreApplication>

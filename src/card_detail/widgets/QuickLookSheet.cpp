@@ -1,12 +1,12 @@
 #include "card_detail/widgets/QuickLookSheet.h"
 
-#include "board_views/ColouredLabel.h"
-#include "board_views/PlatformColors.h"
-#include "board_views/SymbolView.h"
-#include "board_views/TextStyle.h"
-#include "card_detail/widgets/ElidedLabel.h"
 #include "card_detail/widgets/PicturePreview.h"
 #include "card_detail/widgets/SectionParts.h"
+#include "widgets/ColouredLabel.h"
+#include "widgets/ElidedLabel.h"
+#include "widgets/PlatformColors.h"
+#include "widgets/SymbolView.h"
+#include "widgets/TextStyle.h"
 
 #include <QFontDatabase>
 #include <QFrame>

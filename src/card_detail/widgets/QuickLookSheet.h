@@ -2,7 +2,7 @@
 
 #include "card_detail/widgets/FilePreview.h"
 
-#include "card_detail/widgets/SheetDialog.h"
+#include "widgets/SheetDialog.h"
 
 #include <QUrl>
 

@@ -1,6 +1,6 @@
 #include "card_detail/widgets/SectionParts.h"
 
-#include "board_views/TextStyle.h"
+#include "widgets/TextStyle.h"
 
 #include <QAbstractItemModel>
 #include <QAbstractItemView>

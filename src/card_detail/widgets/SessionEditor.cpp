@@ -1,10 +1,10 @@
 #include "card_detail/widgets/SessionEditor.h"
 
-#include "board_views/ColouredLabel.h"
-#include "board_views/PlatformColors.h"
-#include "board_views/SymbolView.h"
-#include "board_views/TextStyle.h"
 #include "time/DurationText.h"
+#include "widgets/ColouredLabel.h"
+#include "widgets/PlatformColors.h"
+#include "widgets/SymbolView.h"
+#include "widgets/TextStyle.h"
 
 #include <QDateTimeEdit>
 #include <QFormLayout>

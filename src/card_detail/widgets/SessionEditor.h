@@ -1,6 +1,6 @@
 #pragma once
 
-#include "card_detail/widgets/SheetDialog.h"
+#include "widgets/SheetDialog.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,11 +1,11 @@
 #include "card_detail/widgets/SessionRowDelegate.h"
 
-#include "board_views/PlatformColors.h"
-#include "board_views/RowSeparator.h"
-#include "board_views/Symbols.h"
-#include "board_views/TabularDigits.h"
-#include "board_views/TextStyle.h"
 #include "card_detail/widgets/SessionListModel.h"
+#include "widgets/PlatformColors.h"
+#include "widgets/RowSeparator.h"
+#include "widgets/Symbols.h"
+#include "widgets/TabularDigits.h"
+#include "widgets/TextStyle.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -1,19 +1,19 @@
 #include "card_detail/widgets/SessionsSection.h"
 
-#include "board_views/ColouredLabel.h"
-#include "board_views/PlainToolTip.h"
-#include "board_views/Symbols.h"
-#include "board_views/TextStyle.h"
 #include "card_detail/CardDetailModel.h"
-#include "card_detail/widgets/DigitsLabel.h"
 #include "card_detail/widgets/SectionParts.h"
 #include "card_detail/widgets/SessionEditor.h"
 #include "card_detail/widgets/SessionListModel.h"
 #include "card_detail/widgets/SessionRowDelegate.h"
-#include "card_detail/widgets/StackListView.h"
 #include "time/DurationText.h"
 #include "time/TimerModel.h"
 #include "time/widgets/TimerButton.h"
+#include "widgets/ColouredLabel.h"
+#include "widgets/DigitsLabel.h"
+#include "widgets/PlainToolTip.h"
+#include "widgets/StackListView.h"
+#include "widgets/Symbols.h"
+#include "widgets/TextStyle.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,13 +1,13 @@
 #include "card_detail/widgets/TagChipButton.h"
 
-#include "board_views/MnemonicText.h"
-#include "board_views/PlainToolTip.h"
-#include "board_views/PlatformColors.h"
-#include "board_views/Swatch.h"
-#include "board_views/SymbolButton.h"
-#include "board_views/Symbols.h"
-#include "board_views/TextStyle.h"
 #include "storage/ProjectPalette.h"
+#include "widgets/MnemonicText.h"
+#include "widgets/PlainToolTip.h"
+#include "widgets/PlatformColors.h"
+#include "widgets/Swatch.h"
+#include "widgets/SymbolButton.h"
+#include "widgets/Symbols.h"
+#include "widgets/TextStyle.h"
 
 #include <QAbstractButton>
 #include <QContextMenuEvent>

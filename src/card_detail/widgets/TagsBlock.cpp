@@ -1,10 +1,10 @@
 #include "card_detail/widgets/TagsBlock.h"
 
 #include "board/BoardModel.h"
-#include "board_views/ColouredLabel.h"
-#include "board_views/FlowLayout.h"
-#include "board_views/TextStyle.h"
 #include "card_detail/widgets/TagChipButton.h"
+#include "widgets/ColouredLabel.h"
+#include "widgets/FlowLayout.h"
+#include "widgets/TextStyle.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 #include "time/widgets/AnalyticsListSection.h"
 
-#include "board_views/ColouredLabel.h"
 #include "time/widgets/AnalyticsRowList.h"
 #include "time/widgets/SectionHeading.h"
+#include "widgets/ColouredLabel.h"
 
 #include <QVBoxLayout>
 

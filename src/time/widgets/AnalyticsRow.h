@@ -1,6 +1,6 @@
 #pragma once
 
-#include "board_views/PlatformColors.h"
+#include "widgets/PlatformColors.h"
 
 #include <QString>
 

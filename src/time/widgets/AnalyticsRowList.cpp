@@ -1,12 +1,12 @@
 #include "time/widgets/AnalyticsRowList.h"
 
-#include "board_views/Appearance.h"
-#include "board_views/HexColor.h"
-#include "board_views/MenuText.h"
-#include "board_views/PlainToolTip.h"
-#include "board_views/RowSeparator.h"
-#include "board_views/TabularDigits.h"
-#include "board_views/TextStyle.h"
+#include "widgets/Appearance.h"
+#include "widgets/HexColor.h"
+#include "widgets/MenuText.h"
+#include "widgets/PlainToolTip.h"
+#include "widgets/RowSeparator.h"
+#include "widgets/TabularDigits.h"
+#include "widgets/TextStyle.h"
 
 #include <QEvent>
 #include <QFontMetricsF>

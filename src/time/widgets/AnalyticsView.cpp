@@ -1,11 +1,11 @@
 #include "time/widgets/AnalyticsView.h"
 
-#include "board_views/Divider.h"
-#include "board_views/ErrorBanner.h"
 #include "time/widgets/CompletionsSection.h"
 #include "time/widgets/ProjectTotalsSection.h"
 #include "time/widgets/StuckSection.h"
 #include "time/widgets/WeeklyHoursSection.h"
+#include "widgets/Divider.h"
+#include "widgets/ErrorBanner.h"
 
 #include <QShowEvent>
 #include <QVBoxLayout>

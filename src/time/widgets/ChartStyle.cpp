@@ -1,7 +1,7 @@
 #include "time/widgets/ChartStyle.h"
 
-#include "board_views/PlatformColors.h"
-#include "board_views/TextStyle.h"
+#include "widgets/PlatformColors.h"
+#include "widgets/TextStyle.h"
 
 #include <QAbstractAxis>
 #include <QChart>

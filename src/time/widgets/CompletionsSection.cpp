@@ -1,7 +1,7 @@
 #include "time/widgets/CompletionsSection.h"
 
-#include "board_views/PlatformColors.h"
 #include "time/widgets/ChartStyle.h"
+#include "widgets/PlatformColors.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>

@@ -1,6 +1,6 @@
 #include "time/widgets/EmptyChartHint.h"
 
-#include "board_views/ColouredLabel.h"
+#include "widgets/ColouredLabel.h"
 
 #include <QPainter>
 #include <QVBoxLayout>

@@ -1,7 +1,7 @@
 #include "time/widgets/SectionHeading.h"
 
-#include "board_views/ColouredLabel.h"
-#include "board_views/TextStyle.h"
+#include "widgets/ColouredLabel.h"
+#include "widgets/TextStyle.h"
 
 #include <QVBoxLayout>
 

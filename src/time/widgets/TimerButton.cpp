@@ -1,7 +1,7 @@
 #include "time/widgets/TimerButton.h"
 
-#include "board_views/Symbols.h"
 #include "time/TimerModel.h"
+#include "widgets/Symbols.h"
 
 namespace plenko {
 

@@ -1,9 +1,9 @@
 #include "time/widgets/TimerLabelButton.h"
 
-#include "board_views/MenuText.h"
-#include "board_views/Symbols.h"
-#include "board_views/TabularDigits.h"
 #include "time/widgets/TimerMenuLabel.h"
+#include "widgets/MenuText.h"
+#include "widgets/Symbols.h"
+#include "widgets/TabularDigits.h"
 
 #include <QFontMetricsF>
 #include <QMenu>

@@ -1,10 +1,10 @@
 #include "time/widgets/TimerMenuContent.h"
 
 #include "board/BoardModel.h"
-#include "board_views/MenuText.h"
 #include "platform/LocalizedStandardOrder.h"
 #include "time/DurationText.h"
 #include "time/TimerModel.h"
+#include "widgets/MenuText.h"
 
 #include <QApplication>
 #include <QMenu>

@@ -1,9 +1,9 @@
 #include "time/widgets/TimerMenuLabel.h"
 
-#include "board_views/MenuText.h"
 #include "core/Graphemes.h"
 #include "time/DurationText.h"
 #include "time/TimerModel.h"
+#include "widgets/MenuText.h"
 
 namespace plenko {
 

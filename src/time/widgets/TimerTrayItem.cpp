@@ -1,7 +1,7 @@
 #include "time/widgets/TimerTrayItem.h"
 
-#include "board_views/Symbols.h"
 #include "time/widgets/TimerMenuLabel.h"
+#include "widgets/Symbols.h"
 
 #include <QCursor>
 #include <QMenu>

@@ -1,10 +1,10 @@
 #include "time/widgets/WeeklyHoursSection.h"
 
-#include "board_views/Appearance.h"
-#include "board_views/HexColor.h"
-#include "board_views/PlatformColors.h"
 #include "time/widgets/ChartStyle.h"
 #include "time/widgets/EmptyChartHint.h"
+#include "widgets/Appearance.h"
+#include "widgets/HexColor.h"
+#include "widgets/PlatformColors.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSet>

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "board/widgets/CardFaceValues.h"
+
+#include <QPoint>
+#include <QRect>
+#include <QString>
+
+#include <memory>
+
+class QPainter;
+class QPalette;
+class QFont;
+
+namespace plenko {
+
+// Draws the face of one card in its cell of a column. The column's delegate asks it for the height of
+// a card at a width, has it paint, and asks what lies under the pointer; it keeps no state of its own.
+class CardCellPainter {
+public:
+    // What the pointer is doing over the cell being painted.
+    struct Pointer {
+        bool hovering = false;
+        bool pressed = false;
+        // Within the cell's rectangle; meaningful while hovering.
+        QPoint position;
+    };
+    // What lies under a point of the cell.
+    enum class Hit { card, timerToggle };
+
+    virtual ~CardCellPainter();
+
+    virtual int height(const CardFaceValues& face, int width, const QFont& font) const = 0;
+    virtual void paint(QPainter& painter, const QRect& rect, const CardFaceValues& face, const Pointer& pointer,
+        const QPalette& palette, const QFont& font) const = 0;
+    // A press at point (relative to the cell) lands on the card or on its timer control.
+    virtual Hit hit(const CardFaceValues& face, const QRect& rect, QPoint point, const QFont& font) const;
+    // The help text at point; empty for none.
+    virtual QString helpText(const CardFaceValues& face, const QRect& rect, QPoint point, const QFont& font) const;
+};
+
+// The painter the board's columns use.
+std::shared_ptr<const CardCellPainter> makeCardCellPainter();
+
+} // namespace plenko

@@ -1,0 +1,18 @@
+#include "widgets/MenuText.h"
+
+#include "widgets/FaceShapes.h"
+#include "widgets/MnemonicText.h"
+
+namespace plenko {
+
+QString oneLine(QString text)
+{
+    return singleLine(text).replace(u'\t', u' ');
+}
+
+QString menuText(const QString& text)
+{
+    return escapedMnemonics(oneLine(text));
+}
+
+} // namespace plenko

@@ -1,0 +1,3 @@
+#pragma once
+#include "board/widgets/CardFaceView.h"
+#include "time/widgets/TimerButton.h"

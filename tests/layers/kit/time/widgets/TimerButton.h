@@ -1,0 +1,3 @@
+#pragma once
+#include "card_detail/widgets/SessionsSection.h"
+#include "widgets/Symbols.h"
