@@ -368,13 +368,19 @@ const QHash<QString, QPainterPath>& shapes()
     return built;
 }
 
+// Where an icon is shown decides what its highlighted form is: a menu paints its highlighted entry on
+// the accent, and asks for the icon's active form there; a button asks for the same form while it has the
+// focus, on its own face. Only a selected row, and a menu's highlighted entry, take the light colour.
+enum class Place { button, menuEntry };
+
 // Our own shape as an icon: painted at the size asked, in the tint or in the palette's colour of the
 // moment, so that it follows a change of appearance.
 class SymbolIconEngine final : public QIconEngine {
 public:
-    SymbolIconEngine(QString symbol, std::optional<QColor> tint)
+    SymbolIconEngine(QString symbol, std::optional<QColor> tint, Place place)
         : symbol(std::move(symbol))
         , tint(std::move(tint))
+        , place(place)
     {
     }
 
@@ -399,7 +405,7 @@ public:
     }
 
     QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
-    QIconEngine* clone() const override { return new SymbolIconEngine(symbol, tint); }
+    QIconEngine* clone() const override { return new SymbolIconEngine(symbol, tint, place); }
     QString key() const override { return u"plenko.symbol"_s; }
     // No theme icon of that name exists: a name makes the tray hand the desktop the name in place of the
     // pixels, and the desktop shows a missing icon.
@@ -413,13 +419,24 @@ private:
             return palette.color(QPalette::Disabled, QPalette::WindowText);
         if (tint)
             return *tint;
-        return palette.color(
-            mode == QIcon::Active || mode == QIcon::Selected ? QPalette::HighlightedText : QPalette::WindowText);
+        const bool onAccent = mode == QIcon::Selected || (mode == QIcon::Active && place == Place::menuEntry);
+        return palette.color(onAccent ? QPalette::HighlightedText : QPalette::WindowText);
     }
 
     const QString symbol;
     const std::optional<QColor> tint;
+    const Place place;
 };
+
+QIcon iconAt(const QString& symbol, std::optional<QColor> tint, Place place)
+{
+    if (!tint) {
+        const QString theme = Symbols::themeName(symbol);
+        if (!theme.isEmpty() && QIcon::hasThemeIcon(theme))
+            return QIcon::fromTheme(theme);
+    }
+    return QIcon(new SymbolIconEngine(symbol, std::move(tint), place));
+}
 
 } // namespace
 
@@ -458,17 +475,12 @@ bool Symbols::paint(QPainter& painter, const QRectF& rect, const QString& symbol
 
 QIcon Symbols::icon(const QString& symbol, std::optional<QColor> tint)
 {
-    if (!tint) {
-        const QString theme = themeName(symbol);
-        if (!theme.isEmpty() && QIcon::hasThemeIcon(theme))
-            return QIcon::fromTheme(theme);
-    }
-    return QIcon(new SymbolIconEngine(symbol, std::move(tint)));
+    return iconAt(symbol, std::move(tint), Place::button);
 }
 
 void Symbols::apply(QAction& action, const QString& symbol)
 {
-    action.setIcon(icon(symbol));
+    action.setIcon(iconAt(symbol, std::nullopt, Place::menuEntry));
     action.setProperty(propertyName(), symbol);
 }
 

@@ -30,11 +30,13 @@ public:
     static bool paint(QPainter& painter, const QRectF& rect, const QString& symbol, const QColor& color);
 
     // With a tint, the painted shape in that colour. Without, the theme's icon when the theme has one,
-    // else the painted shape in the application palette's text colour of the moment it is drawn (the
-    // highlighted text colour for an active item, the disabled one for a disabled item).
+    // else the painted shape in the application palette's text colour of the moment it is drawn: the
+    // same while the button that shows it has the focus or the pointer, the highlighted text colour in a
+    // selected row, the disabled colour for a disabled item.
     static QIcon icon(const QString& symbol, std::optional<QColor> tint = std::nullopt);
 
-    // Gives the action the symbol's icon and records the name in its "symbol" property.
+    // Gives the menu entry the symbol's icon, which turns to the highlighted text colour while the menu
+    // highlights the entry, and records the name in its "symbol" property.
     static void apply(QAction& action, const QString& symbol);
     static const char* propertyName() { return "symbol"; }
 };

@@ -1,11 +1,20 @@
 #include "widgets/Symbols.h"
 #include "support/ApplicationPalette.h"
+#include "support/PaintedImage.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QImage>
+#include <QListWidget>
+#include <QMenu>
 #include <QPainter>
 #include <QPalette>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QtTest/QTest>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -124,6 +133,67 @@ TEST(Symbols, APaintedIconNamesNoThemeIcon)
         EXPECT_FALSE(icon.isNull());
         EXPECT_EQ(icon.name(), QString());
     }
+}
+
+// Fusion asks for a focused button's icon in its active form, and for a highlighted menu entry's as well;
+// a selected row asks for the selected form. The button's symbol keeps the text colour on its own face,
+// and only what stands on the accent turns light.
+TEST(Symbols, AButtonsSymbolKeepsItsColourWhileOnlyRowsOnTheAccentTurnLight)
+{
+    const QColor ink(0x1A, 0x19, 0x17);
+    const QColor light(0xFF, 0xFF, 0xFF);
+    const QPalette saved = QApplication::palette();
+    QPalette palette = saved;
+    palette.setColor(QPalette::WindowText, ink);
+    palette.setColor(QPalette::ButtonText, ink);
+    palette.setColor(QPalette::Highlight, QColor(0x2A, 0x6F, 0xD6));
+    palette.setColor(QPalette::HighlightedText, light);
+    test::setApplicationPalette(palette);
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(u"Fusion"_s));
+    constexpr int shape = 20; // pixels of a 16-point symbol, at the least
+
+    for (const bool focused : {false, true}) {
+        SCOPED_TRACE(focused ? "focused" : "not focused");
+        // No text: whatever is drawn in the text colour is the symbol.
+        QPushButton button(Symbols::icon(u"play.fill"_s), QString());
+        button.setStyle(fusion.get());
+        button.setFocusPolicy(focused ? Qt::StrongFocus : Qt::NoFocus);
+        button.resize(60, 32);
+        button.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
+        if (focused) {
+            button.activateWindow();
+            button.setFocus();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return button.hasFocus(); }));
+        }
+        const QImage face = button.grab().toImage();
+        EXPECT_GE(test::pixelsOf(face, ink), shape);
+        EXPECT_EQ(test::pixelsOf(face, light, QRect(20, 8, 20, 16), 0), 0);
+    }
+
+    QMenu menu;
+    menu.setStyle(fusion.get());
+    QAction* entry = menu.addAction(u"Later"_s);
+    Symbols::apply(*entry, u"stop.fill"_s);
+    menu.addAction(u"Next"_s);
+    menu.resize(menu.sizeHint());
+    menu.setActiveAction(entry);
+    const QRect entryCell = menu.actionGeometry(entry);
+    const QRect entrySymbol(entryCell.left(), entryCell.top(), entryCell.height(), entryCell.height());
+    EXPECT_GE(test::pixelsOf(menu.grab().toImage(), light, entrySymbol), shape) << "a highlighted menu entry";
+
+    QListWidget list;
+    list.setStyle(fusion.get());
+    auto* row = new QListWidgetItem(Symbols::icon(u"stop.fill"_s), u"notes.txt"_s, &list);
+    list.resize(200, 80);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    row->setSelected(true);
+    const QRect rowCell = list.visualItemRect(row);
+    const QRect rowSymbol(rowCell.left(), rowCell.top(), rowCell.height(), rowCell.height());
+    EXPECT_GE(test::pixelsOf(list.viewport()->grab().toImage(), light, rowSymbol), shape) << "a selected row";
+
+    test::setApplicationPalette(saved);
 }
 
 TEST(Symbols, AnActionRemembersItsSymbol)
