@@ -4,9 +4,10 @@
 
 namespace plenko {
 
-// Fusion, with the lines of a menu drawn in a faint shade of the palette's text: Fusion draws a menu's
-// separators in a fixed translucent black and the box of an unchecked item in shades of the window and
-// base colours, which all but vanish on a dark menu. The shade of the text shows on light and dark alike.
+// Fusion, with the lines of a menu drawn in a faint shade of the palette's text, and the outlines of check
+// boxes and radio indicators in a blend of the text that stands out 3 to 1 from their ground: Fusion draws
+// a menu's separators in a fixed translucent black and an unchecked box in shades of the window and base
+// colours, which all but vanish on a dark menu and are faint on a light form.
 class PlenkoStyle final : public QProxyStyle {
     Q_OBJECT
 
