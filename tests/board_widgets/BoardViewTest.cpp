@@ -2,6 +2,8 @@
 #include "app/AppearanceSetting.h"
 #include "board/BoardModel.h"
 #include "board/widgets/BoardColumnView.h"
+#include "board/widgets/CardColumnModel.h"
+#include "board/widgets/CardListView.h"
 #include "board/widgets/ColumnRow.h"
 #include "board/widgets/DueSoonView.h"
 #include "board/widgets/ProjectDot.h"
@@ -14,9 +16,14 @@
 #include "widgets/ErrorBanner.h"
 #include "widgets/LinkButton.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 
@@ -47,6 +54,13 @@ protected:
         // Showing may activate the application, which reloads; a reload queued last ends after it.
         reload();
         return *view;
+    }
+
+    // The board grouped by project, shown; null when it shows no lanes.
+    SwimlaneBoard* showLanes()
+    {
+        model->setGroupByProject(true);
+        return qobject_cast<SwimlaneBoard*>(show().mainWidget());
     }
 
     bool waitUntil(const std::function<bool()>& condition)
@@ -264,6 +278,36 @@ TEST_F(BoardViewTest, AnActivationDuringALoadStartsNone)
     board.applicationBecameActive();
     reload();
     EXPECT_EQ(loading.count(), 4) << "outside a load an activation reloads";
+}
+
+// A card's menu stays open while the board goes on: switching the grouping off deletes the lanes with
+// their columns, and the open menu goes with its column, once.
+TEST_F(BoardViewTest, ACardsMenuOpenWhileItsLaneGoesIsDeletedWithItsColumnOnce)
+{
+    const Project launch = addProject(u"Launch"_s);
+    const Card alpha = addCard(u"alpha"_s);
+    test::await(database->setProject(launch.id, alpha.id));
+    reload();
+    SwimlaneBoard* lanes = showLanes();
+    ASSERT_TRUE(lanes);
+    ASSERT_TRUE(lanes->row(launch.id));
+    QPointer<BoardColumnView> column = lanes->row(launch.id)->columns().first();
+    CardListView& list = column->cardList();
+    ASSERT_EQ(list.columnModel().kind(1), CardColumnModel::RowKind::card);
+
+    // Comes while the menu is open, however it is shown.
+    QTimer::singleShot(0, model.get(), [this] { model->setGroupByProject(false); });
+    const QPoint face = list.visualRect(list.columnModel().index(1)).center();
+    QContextMenuEvent request(QContextMenuEvent::Mouse, face, list.viewport()->mapToGlobal(face));
+    QCoreApplication::sendEvent(list.viewport(), &request);
+    const QPointer<QMenu> menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(menu) << "the menu is open, and the request has returned";
+    EXPECT_TRUE(menu->testAttribute(Qt::WA_DeleteOnClose));
+    EXPECT_EQ(menu->actions().first()->text(), u"Open in File Manager"_s);
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->mainArea() == BoardView::MainArea::columns; }, 10000));
+    EXPECT_FALSE(column);
+    EXPECT_FALSE(menu);
 }
 
 TEST_F(BoardViewTest, SwitchingTheAppearanceRecoloursTheOpenBoard)

@@ -110,8 +110,10 @@ BoardColumnView::BoardColumnView(BoardModel& model, CardStatus status, ProjectFi
     });
     connect(list, &CardListView::timerToggleClicked, this, &BoardColumnView::toggleTimer);
     connect(list, &CardListView::cardMenuRequested, this, [this](const Card& card, QPoint at) {
-        const std::unique_ptr<QMenu> menu = cardMenu(card);
-        menu->exec(at);
+        // Not modal: a reload may delete the column while the menu is open, and the menu goes with it.
+        QMenu* menu = cardMenu(card).release();
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(at);
     });
     connect(list, &CardListView::dropped, this, [this, target](const DroppedItems& items, qint64 position) {
         if (target)

@@ -41,7 +41,8 @@ public:
     // The number the header shows.
     qsizetype headerCount() const;
 
-    // The card's context menu, built afresh from the models each time; the caller runs or reads it.
+    // The card's context menu, built afresh from the models each time and parented to the column; the
+    // caller shows or reads it.
     std::unique_ptr<QMenu> cardMenu(const Card& card);
     // Stops the card's timer when it runs, else starts one on the card; decided when called.
     void toggleTimer(const Card& card);
