@@ -3,17 +3,21 @@
 #include "board/widgets/CardColumnModel.h"
 #include "board/widgets/CardListView.h"
 #include "board/widgets/DropEventOrigin.h"
+#include "board/widgets/DropTargets.h"
 #include "board/widgets/StatusLamp.h"
 #include "support/BoardFixture.h"
 #include "support/FakeConfirmations.h"
 #include "support/MenuReading.h"
+#include "support/PaintedImage.h"
 #include "support/Printers.h"
+#include "widgets/StatusPalette.h"
 #include "widgets/Symbols.h"
 
 #include <QApplication>
 #include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QVariantAnimation>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 
@@ -298,6 +302,39 @@ TEST_F(BoardColumnViewTest, OnlyTheTargetsAndTheHintTakeDrops)
     QDragLeaveEvent leave;
     QCoreApplication::sendEvent(list.viewport(), &leave);
     EXPECT_EQ(list.targetedRow(), std::nullopt);
+}
+
+// The target a drag is over lights up over a moment, and dims the same way once the drag has left.
+TEST_F(BoardColumnViewTest, ATargetFadesInUnderADragAndOutAfterIt)
+{
+    addCard(u"alpha"_s);
+    reload();
+    const auto view = column(CardStatus::inProgress);
+    CardListView& list = view->cardList();
+    const QColor accent = StatusPalette::accent(CardStatus::inProgress).resolve(list.palette());
+    const QPoint target = list.visualRect(list.columnModel().index(0)).center();
+    const auto lit = [&] { return test::pixelsOf(list.viewport()->grab().toImage(), accent, {}, 2); };
+    ASSERT_EQ(lit(), 0);
+
+    const auto folder = files("file:///home/ana/Work/launch\r\n");
+    QDragEnterEvent enter(target, Qt::CopyAction, folder.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(list.viewport(), &enter);
+    ASSERT_EQ(list.targetedRow(), 0);
+    QVariantAnimation* fade = list.targetFade().fade(0);
+    ASSERT_TRUE(fade);
+    fade->setCurrentTime(0);
+    EXPECT_EQ(lit(), 0) << "not at once";
+    fade->setCurrentTime(DropTargetFade::duration);
+    const int bar = lit();
+    EXPECT_GT(bar, 100) << "the bar, in the status's accent";
+
+    QDragLeaveEvent leave;
+    QCoreApplication::sendEvent(list.viewport(), &leave);
+    ASSERT_EQ(list.targetFade().fade(0), fade);
+    fade->setCurrentTime(0);
+    EXPECT_EQ(lit(), bar) << "still lit as the drag leaves";
+    fade->setCurrentTime(DropTargetFade::duration);
+    EXPECT_EQ(lit(), 0);
 }
 
 TEST_F(BoardColumnViewTest, ADropHandsItsItemsOnAsReadInsideTheEvent)

@@ -44,7 +44,7 @@ void CardCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
 {
     const CardColumnModel& model = view.columnModel();
     const int row = index.row();
-    const bool targeted = view.targetedRow() == row;
+    const qreal targeted = view.targetFade().shown(row);
     const QPalette& palette = view.palette();
     switch (model.kind(row)) {
     case CardColumnModel::RowKind::dropTarget:

@@ -42,6 +42,7 @@ CardListView::CardListView(
     setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
     setAttribute(Qt::WA_TranslucentBackground);
+    fade = new DropTargetFade([this](int row) { updateRow(row); }, this);
     // Last: some of the settings above lay the rows out at once when there is a model, and the width is
     // not known yet.
     setModel(&model);
@@ -192,9 +193,8 @@ void CardListView::setTargeted(std::optional<int> row)
 {
     if (targeted == row)
         return;
-    updateRow(targeted);
     targeted = row;
-    updateRow(targeted);
+    fade->setTargeted(row);
 }
 
 void CardListView::setHovered(std::optional<int> row, QPoint position)

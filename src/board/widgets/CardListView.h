@@ -13,6 +13,7 @@
 namespace plenko {
 
 class CardColumnModel;
+class DropTargetFade;
 
 // The card list of one column: the rows of its CardColumnModel, each card painted by the card painter,
 // with the drop targets and the hint between and after them. Only the targets and the hint take drops,
@@ -40,6 +41,8 @@ public:
 
     // The row a drag is over now, when it may drop there.
     std::optional<int> targetedRow() const { return targeted; }
+    // How much of its accent a target row shows as it fades in and out.
+    DropTargetFade& targetFade() const { return *fade; }
     std::optional<int> hoveredRow() const { return hovered; }
     std::optional<int> pressedRow() const { return pressed; }
     QPoint pointerInHoveredRow() const { return pointer; }
@@ -106,6 +109,7 @@ private:
     const std::shared_ptr<const CardCellPainter> painter;
     const bool scrolling;
     std::optional<int> targeted;
+    DropTargetFade* fade = nullptr;
     std::optional<int> hovered;
     std::optional<int> pressed;
     bool pressedOnTimer = false;
