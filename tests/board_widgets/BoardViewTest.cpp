@@ -20,6 +20,7 @@
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
@@ -54,6 +55,17 @@ protected:
         // Showing may activate the application, which reloads; a reload queued last ends after it.
         reload();
         return *view;
+    }
+
+    // That many projects, "Project 00" on, each with a card of its own, "card 0" on; the board reloaded.
+    void addLanes(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            const Project project = addProject(u"Project %1"_s.arg(i, 2, 10, QLatin1Char('0')));
+            const Card card = addCard(u"card %1"_s.arg(i));
+            test::await(database->setProject(project.id, card.id));
+        }
+        reload();
     }
 
     // The board grouped by project, shown; null when it shows no lanes.
@@ -175,12 +187,7 @@ TEST_F(BoardViewTest, LanesAreTitledByProjectAndTheBoardWithoutLanesSaysSo)
 
 TEST_F(BoardViewTest, LanesAreBuiltAsTheyComeIntoReach)
 {
-    for (int i = 0; i < 30; ++i) {
-        const Project project = addProject(u"Project %1"_s.arg(i, 2, 10, QLatin1Char('0')));
-        const Card card = addCard(u"card %1"_s.arg(i));
-        test::await(database->setProject(project.id, card.id));
-    }
-    reload();
+    addLanes(30);
     model->setGroupByProject(true);
     BoardView& board = show();
     auto* lanes = qobject_cast<SwimlaneBoard*>(board.mainWidget());
@@ -308,6 +315,62 @@ TEST_F(BoardViewTest, ACardsMenuOpenWhileItsLaneGoesIsDeletedWithItsColumnOnce)
     EXPECT_TRUE(QTest::qWaitFor([&] { return view->mainArea() == BoardView::MainArea::columns; }, 10000));
     EXPECT_FALSE(column);
     EXPECT_FALSE(menu);
+}
+
+// A drag the board takes scrolls the lanes while it is near their bottom or top edge, over a column or
+// between them, and stops with the drag; one the board does not take scrolls nothing.
+TEST_F(BoardViewTest, ADragNearTheLanesEdgeScrollsThem)
+{
+    addLanes(12);
+    SwimlaneBoard* lanes = showLanes();
+    ASSERT_TRUE(lanes);
+    QScrollBar* bar = lanes->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    QWidget* area = lanes->viewport();
+    const auto send = [](QWidget* to, QEvent&& event) { QCoreApplication::sendEvent(to, &event); };
+    const auto drag = [&](QWidget* to, QPoint at, const QMimeData& data, Qt::DropActions actions) {
+        send(to, QDragEnterEvent(at, actions, &data, Qt::LeftButton, Qt::NoModifier));
+        send(to, QDragMoveEvent(at, actions, &data, Qt::LeftButton, Qt::NoModifier));
+    };
+
+    // Near the bottom edge, over a column's list, which takes the drag.
+    const int x = lanes->row(lanes->laneIDs().first())->columns().first()->geometry().center().x() + 10;
+    QPoint nearBottom;
+    CardListView* under = nullptr;
+    for (int y = area->height() - 1; y > area->height() - SwimlaneBoard::dragScrollMargin && !under; --y) {
+        for (CardListView* list : lanes->findChildren<CardListView*>()) {
+            const QPoint inList = list->viewport()->mapFrom(area, QPoint(x, y));
+            if (list->isVisible() && list->viewport()->rect().contains(inList)) {
+                under = list;
+                nearBottom = inList;
+                break;
+            }
+        }
+    }
+    ASSERT_TRUE(under) << "a list lies under the bottom edge";
+
+    QMimeData text;
+    text.setText(u"not a folder"_s);
+    drag(area, QPoint(x, area->height() - 2), text, Qt::CopyAction);
+    QTest::qWait(100);
+    EXPECT_EQ(bar->value(), 0) << "a drag the board does not take";
+
+    QMimeData folder;
+    folder.setData(u"text/uri-list"_s, "file:///home/ana/Work/launch\r\n");
+    drag(under->viewport(), nearBottom, folder, Qt::CopyAction);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->value() > 0; }, 10000)) << "down, over a column";
+    send(under->viewport(), QDragLeaveEvent());
+    const int left = bar->value();
+    QTest::qWait(100);
+    EXPECT_EQ(bar->value(), left) << "the drag has left";
+
+    // Near the top edge, between the columns (or above them).
+    drag(area, QPoint(x, 2), folder, Qt::CopyAction);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->value() < left; }, 10000)) << "up, between the columns";
+    send(area, QDropEvent(QPointF(x, 2), Qt::CopyAction, &folder, Qt::LeftButton, Qt::NoModifier));
+    const int dropped = bar->value();
+    QTest::qWait(100);
+    EXPECT_EQ(bar->value(), dropped) << "the drag has dropped";
 }
 
 TEST_F(BoardViewTest, SwitchingTheAppearanceRecoloursTheOpenBoard)

@@ -1,20 +1,35 @@
 #include "board/widgets/SwimlaneBoard.h"
 
 #include "board/BoardModel.h"
+#include "board/widgets/CardListView.h"
 #include "board/widgets/ColumnRow.h"
+#include "board/widgets/DropEventOrigin.h"
 #include "board/widgets/ProjectDot.h"
 #include "widgets/ColouredLabel.h"
 #include "widgets/StatusPalette.h"
 #include "widgets/ViewFont.h"
 
+#include <QDragMoveEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMimeData>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace plenko {
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// At the very edge, about 1000 points a second.
+constexpr int dragScrollInterval = 16; // milliseconds
+constexpr int fastestDragScrollStep = 16;
+
+} // namespace
 
 struct SwimlaneBoard::Lane {
     QWidget* widget = nullptr;
@@ -59,6 +74,17 @@ SwimlaneBoard::SwimlaneBoard(BoardModel& model, BoardViewServices viewServices, 
     content->setAutoFillBackground(false);
 
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &SwimlaneBoard::buildLanesInReach);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    dragScroll = new QTimer(this);
+    dragScroll->setInterval(dragScrollInterval);
+    connect(dragScroll, &QTimer::timeout, this, [this] {
+        QScrollBar* bar = verticalScrollBar();
+        const int before = bar->value();
+        bar->setValue(before + dragScrollStep);
+        if (bar->value() == before)
+            stopDragScroll();
+    });
     for (auto signal : {&BoardModel::cardsChanged, &BoardModel::projectsChanged, &BoardModel::tagIDsByCardChanged,
              &BoardModel::filterChanged}) {
         connect(board, signal, this, &SwimlaneBoard::boardChanged);
@@ -126,6 +152,9 @@ SwimlaneBoard::Lane* SwimlaneBoard::makeLane(const Swimlane& swimlane)
 void SwimlaneBoard::build(Lane& lane)
 {
     lane.row = new ColumnRow(*board, lane.filter, false, services);
+    // The lists take the drags over the columns; the lanes follow them there.
+    for (const CardListView* list : lane.row->findChildren<CardListView*>())
+        list->viewport()->installEventFilter(this);
     // The layout hands back the placeholder's item, which is ours to delete.
     delete lane.widget->layout()->replaceWidget(lane.placeholder, lane.row);
     delete lane.placeholder;
@@ -161,6 +190,89 @@ void SwimlaneBoard::showEvent(QShowEvent* event)
 {
     QScrollArea::showEvent(event);
     buildLanesInReach();
+}
+
+void SwimlaneBoard::hideEvent(QHideEvent* event)
+{
+    stopDragScroll();
+    QScrollArea::hideEvent(event);
+}
+
+bool SwimlaneBoard::followDrag(const QDropEvent& event, QPoint point)
+{
+    if (!event.mimeData() || !offersDropType(*event.mimeData(), dragOrigin(event))) {
+        stopDragScroll();
+        return false;
+    }
+    const int height = viewport()->height();
+    const int margin = std::min(dragScrollMargin, height / 4);
+    int depth = 0;
+    if (point.y() < margin)
+        depth = point.y() - margin;
+    else if (point.y() >= height - margin)
+        depth = point.y() - (height - margin) + 1;
+    if (depth == 0 || margin == 0) {
+        stopDragScroll();
+        return true;
+    }
+    depth = std::clamp(depth, -margin, margin);
+    const int step = depth * fastestDragScrollStep / margin;
+    dragScrollStep = step != 0 ? step : (depth < 0 ? -1 : 1);
+    if (!dragScroll->isActive())
+        dragScroll->start();
+    return true;
+}
+
+void SwimlaneBoard::stopDragScroll()
+{
+    dragScroll->stop();
+    dragScrollStep = 0;
+}
+
+void SwimlaneBoard::dragEnterEvent(QDragEnterEvent* event)
+{
+    // Taken, so that the moves follow; each of them is refused, since nothing drops here.
+    if (followDrag(*event, event->position().toPoint()))
+        event->accept();
+    else
+        event->ignore();
+}
+
+void SwimlaneBoard::dragMoveEvent(QDragMoveEvent* event)
+{
+    followDrag(*event, event->position().toPoint());
+    event->ignore();
+}
+
+void SwimlaneBoard::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    stopDragScroll();
+    event->accept();
+}
+
+void SwimlaneBoard::dropEvent(QDropEvent* event)
+{
+    stopDragScroll();
+    event->ignore();
+}
+
+bool SwimlaneBoard::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        const auto* drag = static_cast<const QDropEvent*>(event);
+        followDrag(*drag, static_cast<QWidget*>(watched)->mapTo(viewport(), drag->position().toPoint()));
+        break;
+    }
+    case QEvent::DragLeave:
+    case QEvent::Drop:
+        stopDragScroll();
+        break;
+    default:
+        break;
+    }
+    return QScrollArea::eventFilter(watched, event);
 }
 
 void SwimlaneBoard::setHeader(Lane& lane, const Swimlane& swimlane)
