@@ -80,6 +80,8 @@ public:
     const std::optional<PlenkoServices>& services() const { return plenkoServices; }
     QuickActionProvider* quickActions() const { return provider.get(); }
     const std::shared_ptr<FocusSettings>& focus() const { return focusSettings; }
+    // The standard preferences suite, where the windows keep their places; may be absent.
+    const std::shared_ptr<PreferenceSuite>& standardDefaults() const { return platform.standardDefaults; }
 
     // Opens everything and builds the models; returns at once once they exist. A call made while another start is under
     // way waits for that one. Never throws: a failure becomes the failed state.

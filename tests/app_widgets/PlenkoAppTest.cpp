@@ -5,6 +5,7 @@
 #include "app/widgets/PlenkoCommands.h"
 #include "app/widgets/SettingsView.h"
 #include "app/widgets/StartupGatedView.h"
+#include "app/widgets/WindowPlacement.h"
 #include "app_widgets/AppWindowsFixture.h"
 #include "support/DatabaseFixture.h"
 #include "support/FakeFinderIntegrationPlatform.h"
@@ -17,6 +18,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSystemTrayIcon>
 #include <QToolButton>
 #include <QtCore/qtestsupport_core.h>
@@ -205,6 +207,86 @@ TEST_F(PlenkoAppTest, EveryWindowCarriesTheMenusAndTheirItemsOpenTheWindows)
     plenko->commands().action(PlenkoCommands::Command::settings).trigger();
     EXPECT_EQ(plenko->window(PlenkoApp::settingsWindowID()), settings);
     EXPECT_TRUE(settings->isVisible());
+}
+
+const QStringList secondaryWindows {
+    PlenkoApp::analyticsWindowID(), PlenkoApp::diagnosticsWindowID(), PlenkoApp::settingsWindowID()};
+
+// What the board window and the others were left as in one run, they are in the next: a maximised board
+// window comes back maximised, the others where they stood and as large, whether they were closed first
+// or still open as Plenko quit.
+TEST_F(PlenkoAppTest, EveryWindowComesBackAsItWasLeft)
+{
+    const QRect analyticsPlace(40, 50, 500, 400);
+    const QRect diagnosticsPlace(60, 30, 680, 520);
+    QPoint settingsPlace;
+    {
+        const auto plenko = windows(true);
+        QWidget* board = plenko->openWindow(PlenkoApp::boardWindowID());
+        board->showMaximized();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return board->isMaximized(); }));
+        QWidget* analytics = plenko->openWindow(PlenkoApp::analyticsWindowID());
+        analytics->setGeometry(analyticsPlace);
+        analytics->close();
+        plenko->openWindow(PlenkoApp::diagnosticsWindowID())->setGeometry(diagnosticsPlace);
+        QWidget* settings = plenko->openWindow(PlenkoApp::settingsWindowID());
+        settings->move(settings->pos() + QPoint(7, 5));
+        settingsPlace = settings->pos();
+    }
+    for (const QString& id : QStringList {PlenkoApp::boardWindowID()} + secondaryWindows)
+        EXPECT_TRUE(defaults->textValue(WindowPlacement::key(id))) << id.toStdString();
+
+    const auto plenko = windows(true);
+    QWidget* board = plenko->openWindow(PlenkoApp::boardWindowID());
+    EXPECT_TRUE(board->isMaximized()) << "not " << board->width() << " × " << board->height();
+    EXPECT_EQ(plenko->openWindow(PlenkoApp::analyticsWindowID())->geometry(), analyticsPlace);
+    EXPECT_EQ(plenko->openWindow(PlenkoApp::diagnosticsWindowID())->geometry(), diagnosticsPlace);
+    EXPECT_EQ(plenko->openWindow(PlenkoApp::settingsWindowID())->pos(), settingsPlace);
+}
+
+// A window opened for the first time stands in the middle of the board window, not in a corner of the
+// screen; one whose place lay on a screen that has gone, or that cannot be read, comes onto this one.
+TEST_F(PlenkoAppTest, AWindowOpenedTheFirstTimeIsCentredOverTheBoardWindow)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    {
+        // Away on a second screen to the right, which is no longer there.
+        QWidget elsewhere;
+        elsewhere.setGeometry(screen.right() + 400, screen.top() + 100, 600, 500);
+        WindowPlacement::save(elsewhere, *defaults, PlenkoApp::diagnosticsWindowID());
+        defaults->setValue(WindowPlacement::key(PlenkoApp::settingsWindowID()), u"not a place"_s);
+    }
+    const auto plenko = windows(true);
+    QWidget* board = plenko->openWindow(PlenkoApp::boardWindowID());
+    board->setGeometry(screen.left() + 30, screen.top() + 90, 900, 460);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return board->geometry().topLeft() == screen.topLeft() + QPoint(30, 90); }));
+
+    QWidget* settings = plenko->openWindow(PlenkoApp::settingsWindowID());
+    EXPECT_NEAR(settings->frameGeometry().center().x(), board->frameGeometry().center().x(), 1);
+    // Wider than the room the board leaves on its right: over its middle, as far as the screen lets it.
+    QWidget* analytics = plenko->openWindow(PlenkoApp::analyticsWindowID());
+    EXPECT_EQ(analytics->size(), QSize(720, 720));
+    EXPECT_NE(analytics->frameGeometry().topLeft(), screen.topLeft()) << "not in the corner";
+    EXPECT_TRUE(analytics->frameGeometry().contains(board->frameGeometry().center()));
+    EXPECT_TRUE(screen.contains(analytics->frameGeometry().topLeft())) << "its title bar on the screen";
+    QWidget* diagnostics = plenko->openWindow(PlenkoApp::diagnosticsWindowID());
+    EXPECT_EQ(diagnostics->size(), QSize(600, 500));
+    EXPECT_TRUE(screen.intersects(diagnostics->frameGeometry()));
+    EXPECT_GE(diagnostics->frameGeometry().top(), screen.top());
+}
+
+TEST_F(PlenkoAppTest, CtrlWClosesTheSecondaryWindowInFront)
+{
+    const auto plenko = windows(true);
+    QWidget* board = plenko->openWindow(PlenkoApp::boardWindowID());
+    for (const QString& id : secondaryWindows) {
+        SCOPED_TRACE(id.toStdString());
+        QWidget* window = plenko->openWindow(id);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+        EXPECT_FALSE(window->isVisible());
+    }
+    EXPECT_TRUE(board->isVisible()) << "the others only";
 }
 
 TEST_F(PlenkoAppTest, TheDiagnosticsWindowShowsThePlaceholderThenLoadsTheReportEachTimeItIsShown)

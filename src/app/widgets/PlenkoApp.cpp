@@ -9,10 +9,14 @@
 #include "app/widgets/RootView.h"
 #include "app/widgets/SettingsView.h"
 #include "app/widgets/StartupGatedView.h"
+#include "app/widgets/WindowPlacement.h"
 #include "desktop/DesktopApplication.h"
+#include "platform/PreferenceSuite.h"
 #include "time/widgets/AnalyticsView.h"
 
 #include <QAction>
+#include <QEvent>
+#include <QKeySequence>
 #include <QMenuBar>
 #include <QPointer>
 #include <QToolButton>
@@ -42,6 +46,13 @@ QWidget* makeSecondaryWindow(
     commands.addMenus(*menuBar);
     layout->setMenuBar(menuBar);
     layout->addWidget(content);
+    // The desktop's usual key for closing the window in front.
+    auto* close = new QAction(window);
+    close->setObjectName(u"closeWindow"_s);
+    close->setShortcuts(QKeySequence::Close);
+    close->setShortcutContext(Qt::WindowShortcut);
+    QObject::connect(close, &QAction::triggered, window, &QWidget::close);
+    window->addAction(close);
     return window;
 }
 
@@ -83,8 +94,38 @@ PlenkoApp::PlenkoApp(AppModel& appModel, AppearanceSetting& appearanceSetting, D
 
 PlenkoApp::~PlenkoApp()
 {
+    // The windows still open are left as they stand now, for the next run.
+    for (QWidget* window : std::as_const(windows)) {
+        window->removeEventFilter(this);
+        if (window->isVisible())
+            savePlace(*window);
+    }
     // Windows first: their views refer to the models and to the tray's menu.
     qDeleteAll(windows);
+}
+
+bool PlenkoApp::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Hide) {
+        if (auto* window = qobject_cast<QWidget*>(watched); window && window->isWindow())
+            savePlace(*window);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void PlenkoApp::savePlace(const QWidget& window) const
+{
+    const QString identifier = windows.key(const_cast<QWidget*>(&window));
+    if (PreferenceSuite* suite = app.standardDefaults().get(); suite && !identifier.isEmpty())
+        WindowPlacement::save(window, *suite, identifier);
+}
+
+void PlenkoApp::place(QWidget& window, const QString& identifier)
+{
+    if (const PreferenceSuite* suite = app.standardDefaults().get();
+        suite && WindowPlacement::restore(window, *suite, identifier))
+        return;
+    WindowPlacement::centre(window, identifier == boardWindowID() ? nullptr : windows.value(boardWindowID()));
 }
 
 QAction& PlenkoApp::quitAction() const
@@ -95,19 +136,17 @@ QAction& PlenkoApp::quitAction() const
 BoardWindow& PlenkoApp::boardWindow()
 {
     if (!windows.contains(boardWindowID()))
-        windows.insert(boardWindowID(), makeWindow(boardWindowID()));
+        makeWindow(boardWindowID());
     return *static_cast<BoardWindow*>(windows.value(boardWindowID()));
 }
 
 QWidget* PlenkoApp::openWindow(const QString& identifier)
 {
     QWidget* window = identifier == boardWindowID() ? &boardWindow() : windows.value(identifier);
-    if (!window) {
+    if (!window)
         window = makeWindow(identifier);
-        if (!window)
-            return nullptr;
-        windows.insert(identifier, window);
-    }
+    if (!window)
+        return nullptr;
     window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();
     window->raise();
@@ -157,6 +196,9 @@ QWidget* PlenkoApp::makeWindow(const QString& identifier)
     } else {
         return nullptr;
     }
+    place(*window, identifier);
+    windows.insert(identifier, window);
+    window->installEventFilter(this);
     return window;
 }
 

@@ -25,7 +25,9 @@ class Workspace;
 
 // The application's windows and its tray item over the one AppModel: the board window, the analytics,
 // diagnostics and settings windows, each made once and brought to the front when opened again, and the
-// menu commands whose menu bar every window carries. Main thread only.
+// menu commands whose menu bar every window carries. Each window comes back where it was left in an
+// earlier run; one opened the first time stands in the middle of the board window (the board window in
+// the middle of its screen). Ctrl+W closes the window in front, the board window apart. Main thread only.
 class PlenkoApp final : public QObject {
     Q_OBJECT
 
@@ -61,8 +63,16 @@ public:
     // A second launch asked for Plenko: its board window comes to the front.
     void activate();
 
+protected:
+    // Keeps each window's place as it is hidden.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // Makes the window, places it and keeps it; null for an identifier that names no window.
     QWidget* makeWindow(const QString& identifier);
+    // Where the new window first shows: where it was left, else in the middle of the board window.
+    void place(QWidget& window, const QString& identifier);
+    void savePlace(const QWidget& window) const;
 
     AppModel& app;
     AppearanceSetting& appearance;
