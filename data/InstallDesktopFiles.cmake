@@ -61,6 +61,15 @@ plenko_install_template(plenko-add-to-board.desktop.in "${datadir}/kio/serviceme
     "${runnable}")
 # GNOME Files reads scripts only from the user's own data folder: in effect for an install into ~/.local.
 plenko_install_template(add-to-plenko-board.sh.in "${datadir}/nautilus/scripts" "Add to Plenko Board" "${runnable}")
+# Nemo reads actions from every data folder. Its Exec is quoted as a desktop entry's, except that it has no way
+# to write a per cent sign, which it would take for the start of a code.
+string(FIND "${bindir}" "%" percent)
+if(percent EQUAL -1)
+    plenko_install_template(plenko-add-to-board.nemo_action.in "${datadir}/nemo/actions"
+        plenko-add-to-board.nemo_action "${readable}")
+else()
+    message(WARNING "No Nemo action: its command line cannot name ${bindir}, which holds a per cent sign.")
+endif()
 
 # The session reads autostart entries from /etc/xdg, and a user's from their configuration folder: an install into
 # /usr writes the first, an install into ~/.local the second, and any other prefix its own etc/xdg, which a session

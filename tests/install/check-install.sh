@@ -36,7 +36,7 @@ for file in bin/plenko bin/plenko-finder-sync share/applications/io.fennimark.Pl
     share/icons/hicolor/scalable/emblems/emblem-plenko-waiting.svg \
     share/icons/hicolor/scalable/emblems/emblem-plenko-complete.svg \
     share/kio/servicemenus/plenko-add-to-board.desktop "share/nautilus/scripts/Add to Plenko Board" \
-    etc/xdg/autostart/plenko-finder-sync.desktop; do
+    share/nemo/actions/plenko-add-to-board.nemo_action etc/xdg/autostart/plenko-finder-sync.desktop; do
     [[ -f "$prefix/$file" ]] || fail "not installed: $file"
 done
 for file in bin/plenko bin/plenko-finder-sync share/kio/servicemenus/plenko-add-to-board.desktop \
@@ -47,6 +47,7 @@ done
 application="$prefix/share/applications/io.fennimark.Plenko.desktop"
 autostart="$prefix/etc/xdg/autostart/plenko-finder-sync.desktop"
 servicemenu="$prefix/share/kio/servicemenus/plenko-add-to-board.desktop"
+nemoaction="$prefix/share/nemo/actions/plenko-add-to-board.nemo_action"
 for entry in "$application" "$autostart"; do
     problems=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate $entry: $problems"
     [[ -z $problems ]] || fail "desktop-file-validate $entry: $problems"
@@ -59,6 +60,10 @@ grep -qxF 'Name=Add to Plenko Board' "$application" || fail "the action's name"
 grep -qxF "Exec=\"$prefix/bin/plenko-finder-sync\"" "$autostart" || fail "the autostart Exec: $(grep ^Exec= "$autostart")"
 grep -qxF 'MimeType=inode/directory;' "$servicemenu" || fail "the service menu is not for folders"
 grep -qxF "Exec=\"$prefix/bin/plenko\" --add %F" "$servicemenu" || fail "the service menu's Exec"
+grep -qxF '[Nemo Action]' "$nemoaction" || fail "the Nemo action's group"
+for line in 'Name=Add to Plenko Board' 'Selection=notnone' 'Extensions=dir;' 'Quote=double'; do
+    grep -qxF "$line" "$nemoaction" || fail "the Nemo action has no $line"
+done
 
 # A session of its own: home, XDG folders, no display.
 export HOME="$work/home"
@@ -84,6 +89,16 @@ database=$(ls "$XDG_DATA_HOME"/*/Plenko.sqlite)
 cards() { [[ $(sqlite3 "$database" 'SELECT display_name FROM cards') == "$1" ]]; }
 within cards Thesis || fail "no card from the script: $(sqlite3 "$database" 'SELECT display_name FROM cards')"
 
+# The Nemo action, as Nemo runs it: the key file's value, each selected path in double quotes in place of %F, the
+# line split as a shell splits it (no shell runs, and nothing here has a sign a shell would expand).
+mkdir "$work/shown/Nemo pick"
+exec=$(sed -n 's/^Exec=//p' "$nemoaction")
+exec=${exec//\\\\/\\}
+eval "words=(${exec//%F/\"$work/shown/Nemo pick\"})"
+(cd / && "${words[@]}") || fail "the Nemo action's launch failed: ${words[*]}"
+picked() { [[ $(sqlite3 "$database" "SELECT count(*) FROM cards WHERE display_name = 'Nemo pick'") == 1 ]]; }
+within picked || fail "no card from the Nemo action: $(sqlite3 "$database" 'SELECT display_name FROM cards')"
+
 # The installed badge process runs once per user.
 "$prefix/bin/plenko-finder-sync" 2>"$work/badges.errors" &
 badges=$!
@@ -107,6 +122,7 @@ entry="$XDG_CONFIG_HOME/autostart/plenko-finder-sync.desktop"
 grep -qxF "Exec=\"$HOME/.local/bin/plenko-finder-sync\"" "$entry" || fail "the user's autostart entry"
 [[ ! -e "$HOME/.local/etc" ]] || fail "an autostart entry nobody reads"
 [[ -x "$HOME/.local/share/nautilus/scripts/Add to Plenko Board" ]] || fail "the user's script"
+[[ -f "$HOME/.local/share/nemo/actions/plenko-add-to-board.nemo_action" ]] || fail "the user's Nemo action"
 echo 'Hidden=true' >>"$entry"
 "$cmake" --install "$build" --prefix "$HOME/.local" >"$work/install-again.log" || fail "the second install"
 grep -qx 'Hidden=true' "$entry" || fail "the second install overwrote the user's choice"
