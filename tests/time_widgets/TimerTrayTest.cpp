@@ -4,7 +4,9 @@
 #include "time/widgets/TimerTrayItem.h"
 
 #include "support/BoardFixture.h"
+#include "support/PaintedImage.h"
 #include "support/Printers.h"
+#include "widgets/PlatformColors.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -50,6 +52,25 @@ TEST_F(TimerTrayTest, TheTrayIconAndTooltipFollowTheTimer)
     test::await(timer->stop(false));
     EXPECT_EQ(item.symbol(), QStringLiteral("timer"));
     EXPECT_EQ(item.trayIcon().toolTip(), QStringLiteral("Plenko"));
+}
+
+// The tray holds no clock and no name: the icon alone says that a session runs, with the record symbol in
+// red, whatever the panel's colour; the clock and the name stay in the tooltip.
+TEST_F(TimerTrayTest, WhileASessionRunsTheTrayIconIsARedRecordSymbol)
+{
+    TimerTrayItem item(label, menu);
+    const QColor red = platformColor(PlatformColor::red, QApplication::palette());
+    const auto redPixels = [&] { return test::pixelsOf(item.trayIcon().icon().pixmap(QSize(22, 22)).toImage(), red); };
+    EXPECT_EQ(redPixels(), 0) << "the timer symbol while nothing runs";
+
+    test::await(timer->start(addCard(QStringLiteral("Thesis"))));
+    const QImage running = item.trayIcon().icon().pixmap(QSize(22, 22)).toImage();
+    EXPECT_GT(redPixels(), 40);
+    EXPECT_EQ(running.pixelColor(11, 11).alpha(), 255) << "the record symbol's dot";
+    EXPECT_EQ(item.trayIcon().toolTip(), QStringLiteral("0:00 Thesis"));
+
+    test::await(timer->stop(false));
+    EXPECT_EQ(redPixels(), 0);
 }
 
 TEST_F(TimerTrayTest, TheMenuBarButtonShowsTheClockAndNameAndOpensTheMenu)

@@ -1,9 +1,11 @@
 #include "time/widgets/TimerTrayItem.h"
 
 #include "time/widgets/TimerMenuLabel.h"
+#include "widgets/PlatformColors.h"
 #include "widgets/Symbols.h"
 
 #include <QCursor>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QSystemTrayIcon>
 
@@ -30,7 +32,11 @@ void TimerTrayItem::refresh()
     // The icon changes only with the running state; the tooltip follows every tick.
     if (const QString symbol = label.symbol(); symbol != shownSymbol) {
         shownSymbol = symbol;
-        tray->setIcon(Symbols::icon(symbol));
+        // A tray shows no text: while a session runs, the symbol is a recording light, which reads at a
+        // glance on a light panel and a dark one alike.
+        const bool running = label.clock().has_value();
+        tray->setIcon(running ? Symbols::icon(symbol, platformColor(PlatformColor::red, QGuiApplication::palette()))
+                              : Symbols::icon(symbol));
     }
     tray->setToolTip(label.toolTip());
 }

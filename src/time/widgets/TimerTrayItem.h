@@ -11,8 +11,8 @@ namespace plenko {
 
 class TimerMenuLabel;
 
-// The timer's item in the desktop's tray: the label's symbol as its icon, its clock and name as the
-// tooltip, and the menu on either click.
+// The timer's item in the desktop's tray, which shows an icon only: the label's symbol as its icon, in
+// red while a session runs, its clock and name as the tooltip, and the menu on either click.
 class TimerTrayItem final : public QObject {
     Q_OBJECT
 
