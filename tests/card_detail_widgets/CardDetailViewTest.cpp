@@ -127,6 +127,44 @@ TEST_F(CardDetailViewTest, AReloadedCopyOfTheCardKeepsTheDraftAndAnotherCardTake
     EXPECT_EQ(postCount(), 0);
 }
 
+TEST_F(CardDetailViewTest, ALongTitleShowsItsBeginningWheneverItIsNotBeingEdited)
+{
+    const QString long1 = u"Prepare the numbers for the board meeting and the quarterly review of the budget"_s;
+    const QString long2 = u"Plan the spring vegetable beds, the new compost corner and the greenhouse shelves"_s;
+    const Card other = addCard(u"Garden"_s);
+    await(database->setCardText(long1, Database::CardTextColumn::title, card.id));
+    await(database->setCardText(long2, Database::CardTextColumn::title, other.id));
+    // Where the field shows its cursor once painted, from its left edge: near 0 when the text is shown
+    // from its beginning, near the field's width when it is scrolled to its end.
+    const auto shownCursor = [this] {
+        title().grab();
+        return title().inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+    };
+    openView(card);
+    ASSERT_GT(QFontMetrics(title().font()).horizontalAdvance(long1), 2 * title().width())
+        << "a title that does not fit";
+    EXPECT_EQ(title().cursorPosition(), 0);
+    EXPECT_LT(shownCursor(), title().width() / 4);
+
+    // While editing the field follows the cursor; leaving it shows the beginning again.
+    title().setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(&title(), Qt::Key_End);
+    EXPECT_GT(shownCursor(), title().width() / 2);
+    leaveTitle();
+    EXPECT_EQ(title().cursorPosition(), 0);
+    EXPECT_LT(shownCursor(), title().width() / 4);
+    EXPECT_EQ(title().text(), long1);
+
+    // Return leaves the field too; another card's title also shows from its beginning.
+    title().setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(&title(), Qt::Key_End);
+    QTest::keyClick(&title(), Qt::Key_Return);
+    EXPECT_LT(shownCursor(), title().width() / 4);
+    view->setCard(boardCard(other.id));
+    EXPECT_EQ(title().text(), long2);
+    EXPECT_LT(shownCursor(), title().width() / 4);
+}
+
 TEST_F(CardDetailViewTest, ClosingTheInspectorWhileTypingKeepsTheTitle)
 {
     openView(card);

@@ -144,6 +144,7 @@ void CardHeaderSection::setCard(const Card& shown)
         editingTitle = wasEditing;
         const QSignalBlocker quiet(title);
         title->setText(shown.title.value_or(QString()));
+        showTitleStart();
     }
     card = shown;
     title->setPlaceholderText(shown.displayName);
@@ -169,6 +170,13 @@ void CardHeaderSection::commitTitle()
     board->setTitle(trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed), *card);
 }
 
+void CardHeaderSection::showTitleStart()
+{
+    // A field scrolls to keep its cursor in view, and setText leaves the cursor at the end: a long title
+    // would show its end and cut its beginning.
+    title->setCursorPosition(0);
+}
+
 bool CardHeaderSection::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == title) {
@@ -177,8 +185,10 @@ bool CardHeaderSection::eventFilter(QObject* watched, QEvent* event)
         } else if (event->type() == QEvent::FocusOut) {
             // Another window or a popup taking the keyboard for a while is no leaving of the field.
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
                 commitTitleIfEditing();
+                showTitleStart();
+            }
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -48,6 +48,8 @@ protected:
 
 private:
     void commitTitle();
+    // Outside editing the field shows where the title begins.
+    void showTitleStart();
     void refresh();
 
     const QPointer<BoardModel> board;
