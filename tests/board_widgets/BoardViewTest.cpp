@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
@@ -29,6 +30,8 @@
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
+
+#include <string_view>
 
 namespace plenko {
 namespace {
@@ -268,6 +271,39 @@ TEST_F(BoardViewTest, TheSheetIsShownWhileTheBoardAsksAndClosingItTellsTheBoard)
     model->setManagingTaxonomy(true);
     ASSERT_TRUE(board.taxonomySheet());
     board.taxonomySheet()->findChild<QPushButton*>(u"done"_s)->click();
+    EXPECT_FALSE(model->isManagingTaxonomy());
+}
+
+// As after "New Project…" in a card's project menu: the board window holds the keyboard when the sheet opens.
+TEST_F(BoardViewTest, TheOpenedSheetTakesTheTypingIntoTheNewProjectsNameAndReturnThereAddsIt)
+{
+    BoardView& board = show();
+    board.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&board));
+    model->setManagingTaxonomy(true);
+    ProjectsAndTagsSheet* sheet = board.taxonomySheet();
+    ASSERT_TRUE(sheet);
+    sheet->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == sheet; }, 3000));
+    auto* name = sheet->findChild<QLineEdit*>(u"newProjectName"_s);
+    EXPECT_EQ(QApplication::focusWidget(), name);
+
+    // Keys go where the window's keyboard focus is, as the user's do.
+    for (const char key : std::string_view("Garden"))
+        QTest::keyClick(sheet->windowHandle(), key);
+    EXPECT_EQ(name->text(), u"Garden"_s);
+    QTest::keyClick(sheet->windowHandle(), Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return model->projects().size() == 1; }));
+    EXPECT_EQ(model->projects().first().name, u"Garden"_s);
+    EXPECT_TRUE(model->isManagingTaxonomy()) << "Return in the field is not Done";
+    EXPECT_TRUE(sheet->isVisible());
+
+    // Return where no field has the keyboard is Done.
+    auto* colour = sheet->findChild<QWidget*>(u"newProjectColor"_s);
+    colour->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), colour);
+    QTest::keyClick(sheet->windowHandle(), Qt::Key_Return);
     EXPECT_FALSE(model->isManagingTaxonomy());
 }
 

@@ -207,6 +207,9 @@ ProjectsAndTagsSheet::ProjectsAndTagsSheet(
     }
     followName();
     refresh();
+    // Whichever entry opened the sheet, typing names a new project: the first control in the focus chain
+    // would be Done, which takes the typing nowhere and closes the sheet on Return.
+    nameField->setFocus(Qt::OtherFocusReason);
 }
 
 ProjectsAndTagsSheet::~ProjectsAndTagsSheet() = default;
