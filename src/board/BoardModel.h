@@ -212,8 +212,8 @@ public:
     // The card's folder is lost: marked missing, or its resolution is unreachable.
     bool isStranded(const Card& card) const;
 
-    // Projects and tags.
-    QCoro::Task<> createProject(QString name, QString color);
+    // Projects and tags. Whether the project was stored.
+    QCoro::Task<bool> createProject(QString name, QString color);
     QCoro::Task<> updateProject(Project project);
     QCoro::Task<> deleteProject(QString id);
     QCoro::Task<> setTagColor(QString color, QString tagID);

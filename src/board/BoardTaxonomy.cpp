@@ -1,23 +1,42 @@
 #include "board/BoardModel.h"
 
+#include "board/ProjectNameTakenError.h"
 #include "storage/Identifier.h"
+#include "storage/SQLiteError.h"
 
 #include <QPointer>
 
 namespace plenko {
 
+namespace {
+
+// The database refuses a name another project has; the user is told that, not which constraint failed.
+QCoro::Task<> namingProject(QCoro::Task<> write, QString name)
+{
+    try {
+        co_await std::move(write);
+    } catch (const SQLiteError& error) {
+        if (!error.violatesUnique(QStringLiteral("projects.name")))
+            throw;
+        throw ProjectNameTakenError(name, error.description());
+    }
+}
+
+} // namespace
+
 // Names and colours are stored as given: neither is trimmed nor checked here.
 
-QCoro::Task<> BoardModel::createProject(QString name, QString color)
+QCoro::Task<bool> BoardModel::createProject(QString name, QString color)
 {
-    Project project {newIdentifier(), std::move(name), std::move(color)};
-    QCoro::Task<> write = plenkoServices.database->insertProject(std::move(project));
-    co_await writeThenReload(std::move(write));
+    Project project {newIdentifier(), name, std::move(color)};
+    QCoro::Task<> write = namingProject(plenkoServices.database->insertProject(std::move(project)), std::move(name));
+    co_return co_await writeThenReload(std::move(write));
 }
 
 QCoro::Task<> BoardModel::updateProject(Project project)
 {
-    QCoro::Task<> write = plenkoServices.database->updateProject(std::move(project));
+    QString name = project.name;
+    QCoro::Task<> write = namingProject(plenkoServices.database->updateProject(std::move(project)), std::move(name));
     co_await writeThenReload(std::move(write));
 }
 

@@ -1,5 +1,6 @@
 #include "board/BoardModel.h"
 #include "support/BoardFixture.h"
+#include "support/LogCapture.h"
 #include "support/Printers.h"
 
 #include <QRegularExpression>
@@ -56,21 +57,36 @@ TEST_F(BoardTaxonomyTest, AProjectNameAnotherProjectHasIsRefusedWithoutAReload)
     reload();
     QSignalSpy loading(model.get(), &BoardModel::isLoadingChanged);
 
-    test::await(model->createProject(QStringLiteral("Work"), QStringLiteral("#000000")));
-    EXPECT_EQ(model->errorMessage(),
+    // The user reads what happened; the log keeps the database's own text.
+    const test::LogCapture log("plenko.board");
+    EXPECT_FALSE(test::await(model->createProject(QStringLiteral("Work"), QStringLiteral("#000000"))));
+    EXPECT_EQ(model->errorMessage(), QStringLiteral("A project named “Work” already exists."));
+    EXPECT_TRUE(log.contains({QStringLiteral("A project named “Work” already exists."),
         QStringLiteral("SQLite error 19 (UNIQUE constraint failed: projects.name) while stepping INSERT INTO projects "
-                       "(id, name, color) VALUES (?, ?, ?)"));
+                       "(id, name, color) VALUES (?, ?, ?)")}))
+        << log.messages().join(u'\n').toStdString();
     Project renamed = home;
     renamed.name = QStringLiteral("Work");
     test::await(model->updateProject(renamed));
-    ASSERT_TRUE(model->errorMessage());
-    EXPECT_TRUE(model->errorMessage()->contains(QStringLiteral("UNIQUE constraint failed: projects.name")));
+    EXPECT_EQ(model->errorMessage(), QStringLiteral("A project named “Work” already exists."));
+    EXPECT_TRUE(log.contains(
+        {QStringLiteral("UNIQUE constraint failed: projects.name"), QStringLiteral("while stepping UPDATE projects")}));
     EXPECT_EQ(loading.count(), 0);
     EXPECT_EQ(storedProjects(), (QList<Project> {home, work}));
 
-    test::await(model->createProject(QStringLiteral("work"), QStringLiteral("#000000")));
+    EXPECT_TRUE(test::await(model->createProject(QStringLiteral("work"), QStringLiteral("#000000"))));
     EXPECT_EQ(model->errorMessage(), std::nullopt);
     EXPECT_EQ(model->projects().size(), 3);
+}
+
+// A trigger's refusal is a constraint failure too, but no taken name: the database's text stays.
+TEST_F(BoardTaxonomyTest, AProjectRefusedForAnotherReasonShowsTheDatabasesText)
+{
+    refuse(QStringLiteral("INSERT ON projects"));
+    EXPECT_FALSE(test::await(model->createProject(QStringLiteral("Work"), QStringLiteral("#000000"))));
+    EXPECT_EQ(model->errorMessage(),
+        QStringLiteral("SQLite error 19 (refused by the test) while stepping INSERT INTO projects (id, name, color) "
+                       "VALUES (?, ?, ?)"));
 }
 
 TEST_F(BoardTaxonomyTest, AProjectIsRenamedAndRecolouredAsGiven)

@@ -167,21 +167,36 @@ TEST_F(ProjectsAndTagsSheetTest, ReturnInTheNameFieldAddsWithoutPressingDone)
     EXPECT_TRUE(sheet->isVisible());
 }
 
-TEST_F(ProjectsAndTagsSheetTest, ADuplicateNameLeavesTheBoardsErrorAndTheColourAdvanced)
+TEST_F(ProjectsAndTagsSheetTest, ADuplicateNameSaysSoGivesTheNameBackAndLeavesTheColourAdvanced)
 {
     addProject(u"Work"_s);
     reload();
     open();
-    nameField()->setText(u"Work"_s);
+    nameField()->setText(u"Work "_s);
     QSignalSpy errors(model.get(), &BoardModel::errorMessageChanged);
     sheet->addProject();
+    EXPECT_EQ(nameField()->text(), QString()) << "at once, before the database has answered";
     ASSERT_TRUE(errors.wait());
-    ASSERT_TRUE(model->errorMessage());
-    EXPECT_TRUE(model->errorMessage()->contains(u"UNIQUE constraint failed: projects.name"_s));
+    EXPECT_EQ(model->errorMessage(), u"A project named “Work” already exists."_s);
     EXPECT_EQ(projectNames(), QStringList {u"Work"_s});
     EXPECT_EQ(sheet->projectRowsInOrder().size(), 1);
-    EXPECT_EQ(nameField()->text(), QString());
+    settle();
+    EXPECT_EQ(nameField()->text(), u"Work "_s) << "as typed, to be put right";
     EXPECT_EQ(sheet->newProjectColor(), orange);
+
+    // What the user has typed since stays.
+    nameField()->setText(u"Work"_s);
+    sheet->addProject();
+    nameField()->setText(u"Wor"_s);
+    settle();
+    EXPECT_EQ(nameField()->text(), u"Wor"_s);
+
+    // A project that is made does not come back.
+    nameField()->setText(u"Home"_s);
+    sheet->addProject();
+    settle();
+    EXPECT_EQ(projectNames(), (QStringList {u"Home"_s, u"Work"_s}));
+    EXPECT_EQ(nameField()->text(), QString());
 }
 
 TEST_F(ProjectsAndTagsSheetTest, RenamingCommitsTheTrimmedDraftOnly)

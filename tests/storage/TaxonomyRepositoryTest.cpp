@@ -146,6 +146,45 @@ TEST_F(TaxonomyRepositoryTest, AFailedWritePostsNothingAndLeavesTheFileAsItWas)
     }
 }
 
+// The board tells the user of a taken name, and only of that, in words of its own.
+TEST_F(TaxonomyRepositoryTest, ATakenProjectNameIsToldApartFromTheOtherConstraints)
+{
+    await(database->insertProject(Project {"P2", "Home", "#000000"}));
+    struct Case {
+        const char* name;
+        std::function<QCoro::Task<>(Database&)> write;
+        bool nameTaken;
+        bool identifierTaken;
+    };
+    const QList<Case> cases = {
+        {"name taken",
+            [](Database& db) {
+                return db.insertProject(Project {"P3", "Work", "#000000"});
+            },
+            true, false},
+        {"renamed to a taken name",
+            [](Database& db) {
+                return db.updateProject(Project {"P2", "Work", "#000000"});
+            },
+            true, false},
+        {"identifier taken",
+            [](Database& db) {
+                return db.insertProject(Project {"P1", "Other", "#000000"});
+            },
+            false, true},
+        {"no such card", [this](Database& db) { return db.insertChecklistItem(item("I9", "nope", 1)); }, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectThrows<SQLiteError>([&] { await(c.write(*database)); },
+            [&](const SQLiteError& error) {
+                EXPECT_EQ(error.violatesUnique("projects.name"), c.nameTaken);
+                EXPECT_EQ(error.violatesUnique("projects.id"), c.identifierTaken);
+                EXPECT_FALSE(error.violatesUnique("tags.name"));
+            });
+    }
+}
+
 TEST_F(TaxonomyRepositoryTest, ProjectsAndTagsAreOrderedByNameFoldingOnlyAsciiLetters)
 {
     // Binary order would put "Banana" first; a Unicode-aware order would put "ébène" before "Zebra".

@@ -17,6 +17,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <qcoro/qcorotask.h>
+
 #include <algorithm>
 
 namespace plenko {
@@ -61,6 +63,14 @@ void arrange(QVBoxLayout& layout, const QList<Row*>& rows)
         layout.removeWidget(row);
     for (Row* row : rows)
         layout.addWidget(row);
+}
+
+// A project that was not made gives the user back the name they typed, unless they have typed on since.
+QCoro::Task<> giveBackUnlessCreated(QPointer<QLineEdit> field, QCoro::Task<bool> creating, QString typed)
+{
+    const bool created = co_await std::move(creating);
+    if (!created && field && field->text().isEmpty())
+        field->setText(typed);
 }
 
 template <typename Row>
@@ -267,12 +277,13 @@ void ProjectsAndTagsSheet::addProject()
     const QString name = nameField->text().trimmed();
     if (name.isEmpty() || !board)
         return;
+    const QString typed = nameField->text();
     const QString color = addColor;
     // The field empties and the colour moves on at once, before the project exists (or fails to).
     nameField->clear();
     addColor = nextSlotColor(color);
     addColorChoice->setSelection(addColor);
-    board->createProject(name, color);
+    giveBackUnlessCreated(nameField, board->createProject(name, color), typed);
 }
 
 void ProjectsAndTagsSheet::refresh()
