@@ -88,16 +88,17 @@ QString AppGroupContainer::routeRawValue(Route route)
 QString AppGroupContainer::routeSentence(Route route)
 {
     return route == Route::entitlement
-        ? QStringLiteral("Resolved through the App Group entitlement.")
-        : QStringLiteral("The App Group entitlement is NOT in effect; this path was constructed by hand. "
-                         "A sandboxed extension will not be able to reach it.");
+        ? QStringLiteral("Resolved through the App Group identifier built into Plenko or taken from PLENKO_APP_GROUP, "
+                         "in the data folder both processes reach.")
+        : QStringLiteral("No data folder is known for this user; this path was constructed by hand. "
+                         "The badge service may not be able to reach it.");
 }
 
 QString AppGroupError::description() const
 {
     if (kind == Kind::identifierNotConfigured) {
-        return QStringLiteral("No App Group identifier. Set PLENKO_TEAM_ID in Config/Plenko.xcconfig and regenerate "
-                              "the project, or set the PLENKO_APP_GROUP environment variable.");
+        return QStringLiteral("No App Group identifier. Set PLENKO_APP_GROUP_IDENTIFIER when configuring the build "
+                              "with CMake and build again, or set the PLENKO_APP_GROUP environment variable.");
     }
     return QStringLiteral("Could not use the App Group container at ") + container->path() + QStringLiteral(".\n")
         + AppGroupContainer::routeSentence(container->route) + QStringLiteral("\nUnderlying error: ") + underlying;

@@ -76,12 +76,13 @@ TEST_F(DiagnosticsViewTest, EachFactIsOneRowWithItsSignalAndDetail)
         {"journal delete", [](DiagnosticsReport& r) { r.database.journalMode = u"delete"_s; }, u"Journal mode"_s,
             u"delete"_s, Signal::problem, u"A second process cannot read concurrently without WAL."_s},
         {"entitlement", [](DiagnosticsReport&) {}, u"Resolved via"_s, u"entitlement"_s, Signal::ok,
-            u"Resolved through the App Group entitlement."_s},
+            u"Resolved through the App Group identifier built into Plenko or taken from PLENKO_APP_GROUP, in the data "
+            u"folder both processes reach."_s},
         {"fallback route",
             [](DiagnosticsReport& r) { r.container.route = AppGroupContainer::Route::homeDirectoryFallback; },
             u"Resolved via"_s, u"homeDirectoryFallback"_s, Signal::problem,
-            u"The App Group entitlement is NOT in effect; this path was constructed by hand. A sandboxed extension "
-            u"will not be able to reach it."_s},
+            u"No data folder is known for this user; this path was constructed by hand. The badge service may not be "
+            u"able to reach it."_s},
         {"schema behind", [](DiagnosticsReport& r) { r.database.schemaVersion = 7; }, u"Schema version"_s, u"7 of 8"_s,
             Signal::warning, std::nullopt},
         {"schema ahead", [](DiagnosticsReport& r) { r.database.schemaVersion = 9; }, u"Schema version"_s, u"9 of 8"_s,
@@ -110,7 +111,7 @@ TEST_F(DiagnosticsViewTest, EachFactIsOneRowWithItsSignalAndDetail)
             },
             u"Folder"_s, u"refused"_s, Signal::problem, u"The notification folder /x is refused: it is a file."_s},
         {"channel", [](DiagnosticsReport&) {}, u"Channel"_s, u"test.group.databaseDidChange"_s, Signal::neutral,
-            u"Prefixed with the App Group so it crosses the sandbox."_s},
+            u"Prefixed with the App Group, in a folder both processes reach."_s},
     };
     for (const RowCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -19,8 +19,8 @@ namespace {
 
 const QString configured = QStringLiteral("K4T7Q2WZ8N.group.io.fennimark.Plenko");
 const QString notConfiguredText = QStringLiteral(
-    "No App Group identifier. Set PLENKO_TEAM_ID in Config/Plenko.xcconfig and regenerate the project, or set the "
-    "PLENKO_APP_GROUP environment variable.");
+    "No App Group identifier. Set PLENKO_APP_GROUP_IDENTIFIER when configuring the build with CMake and build again, "
+    "or set the PLENKO_APP_GROUP environment variable.");
 
 TEST(AppGroupContainer, UsableIdentifiers)
 {
@@ -139,8 +139,8 @@ TEST(AppGroupContainer, TheFallbackIsAbsoluteForEveryHomeAndARelativeOneIsRefuse
             EXPECT_EQ(e.kind, AppGroupError::Kind::containerUnreachable);
             EXPECT_EQ(e.description(),
                 QStringLiteral("Could not use the App Group container at relative/home/") + below
-                    + QStringLiteral(".\nThe App Group entitlement is NOT in effect; this path was constructed by "
-                                     "hand. A sandboxed extension will not be able to reach it.\nUnderlying error: "
+                    + QStringLiteral(".\nNo data folder is known for this user; this path was constructed by "
+                                     "hand. The badge service may not be able to reach it.\nUnderlying error: "
                                      "the path is not absolute"));
         });
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("relative")))) << "nothing made in the working folder";
@@ -167,15 +167,16 @@ TEST(AppGroupContainer, EnsureDirectoryCreatesOrReportsTheContainer)
                 EXPECT_EQ(e.container, blocked);
                 EXPECT_EQ(e.description(),
                     QStringLiteral("Could not use the App Group container at ") + path
-                        + QStringLiteral(".\nThe App Group entitlement is NOT in effect; this path "
-                                         "was constructed by hand. A sandboxed extension will "
+                        + QStringLiteral(".\nNo data folder is known for this user; this path "
+                                         "was constructed by hand. The badge service may "
                                          "not be able to reach it.\nUnderlying error: ")
                         + e.underlying);
                 EXPECT_FALSE(e.underlying.isEmpty());
             });
     }
     EXPECT_EQ(AppGroupContainer::routeSentence(AppGroupContainer::Route::entitlement),
-        QStringLiteral("Resolved through the App Group entitlement."));
+        QStringLiteral("Resolved through the App Group identifier built into Plenko or taken from PLENKO_APP_GROUP, in "
+                       "the data folder both processes reach."));
     EXPECT_EQ(AppGroupContainer::routeRawValue(AppGroupContainer::Route::homeDirectoryFallback),
         QStringLiteral("homeDirectoryFallback"));
 }

@@ -113,7 +113,7 @@ DiagnosticsReportView::DiagnosticsReportView(DiagnosticsReport report, Diagnosti
     FormSection* notification = addSection(tr("Cross-process notification"));
     addRow(notification,
         new DiagnosticRow(tr("Channel"), report.notificationName, Signal::neutral, Style::monospaced,
-            tr("Prefixed with the App Group so it crosses the sandbox.")));
+            tr("Prefixed with the App Group, in a folder both processes reach.")));
     // A refused notification folder leaves this process deaf to the others: the row says why.
     if (report.notificationProblem) {
         addRow(notification,
