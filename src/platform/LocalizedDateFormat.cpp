@@ -35,6 +35,54 @@ QString icuString(Call call)
     return QString(reinterpret_cast<const QChar*>(buffer.data()), length);
 }
 
+// A run of one ICU pattern letter as the Qt format field of the same meaning; empty for a field Qt has no
+// form of (era, time zone, quarter, week number and the like).
+QString qtField(QChar letter, qsizetype count)
+{
+    // A number with or without its leading zero.
+    const auto number = [count](char16_t qtLetter) { return QString(count == 1 ? 1 : 2, QChar(qtLetter)); };
+    // A weekday's name, abbreviated or in full.
+    const auto weekday = [count] { return count == 4 ? QStringLiteral("dddd") : QStringLiteral("ddd"); };
+    switch (letter.unicode()) {
+    case u'y':
+    case u'Y':
+    case u'u':
+    case u'r':
+        return count == 2 ? QStringLiteral("yy") : QStringLiteral("yyyy");
+    case u'M':
+    case u'L':
+        // The narrow name (five letters) Qt does not have: the abbreviated one stands in.
+        return count >= 3 ? QString(count == 4 ? 4 : 3, QChar(u'M')) : number(u'M');
+    case u'd':
+        return number(u'd');
+    case u'E':
+        return weekday();
+    case u'c':
+    case u'e':
+        // One or two letters are the weekday's number, which Qt does not write.
+        return count < 3 ? QString() : weekday();
+    case u'h':
+    case u'K':
+        return number(u'h');
+    case u'H':
+    case u'k':
+        return number(u'H');
+    case u'm':
+        return number(u'm');
+    case u's':
+        return number(u's');
+    case u'S':
+        return count == 1 ? QStringLiteral("z") : QStringLiteral("zzz");
+    case u'a':
+    case u'b':
+    case u'B':
+        // The locale's own morning and afternoon texts, in their own letter case.
+        return QStringLiteral("Ap");
+    default:
+        return QString();
+    }
+}
+
 struct PatternGeneratorCloser {
     void operator()(UDateTimePatternGenerator* generator) const { udatpg_close(generator); }
 };
@@ -64,6 +112,7 @@ LocalizedDateFormat::LocalizedDateFormat(const QLocale& locale, const QString& s
     : locale(locale)
     , timeZone(timeZone)
     , namesDay(skeleton.contains(QRegularExpression(QStringLiteral("[yMLdEc]"))))
+    , namesTime(skeleton.contains(QRegularExpression(QStringLiteral("[hHjJkKms]"))))
 {
     const QByteArray identifier = icuLocale(locale);
     UErrorCode status = U_ZERO_ERROR;
@@ -91,6 +140,67 @@ LocalizedDateFormat::LocalizedDateFormat(const QLocale& locale, const QString& s
 }
 
 LocalizedDateFormat::~LocalizedDateFormat() = default;
+
+QString LocalizedDateFormat::qtFormat(const QString& icuPattern)
+{
+    QString result;
+    QString literal;
+    // Literal text goes out quoted, so that Qt reads none of its letters as a field.
+    const auto flushLiteral = [&] {
+        if (literal.isEmpty())
+            return;
+        result += u'\'' + QString(literal).replace(u'\'', QStringLiteral("''")) + u'\'';
+        literal.clear();
+    };
+    const qsizetype length = icuPattern.size();
+    for (qsizetype i = 0; i < length;) {
+        const QChar c = icuPattern.at(i);
+        if (c == u'\'') {
+            if (i + 1 < length && icuPattern.at(i + 1) == u'\'') {
+                literal += u'\'';
+                i += 2;
+                continue;
+            }
+            // Quoted text up to the closing quote, in which two quotes stand for one.
+            for (++i; i < length; ++i) {
+                if (icuPattern.at(i) != u'\'')
+                    literal += icuPattern.at(i);
+                else if (i + 1 < length && icuPattern.at(i + 1) == u'\'')
+                    literal += icuPattern.at(++i);
+                else
+                    break;
+            }
+            ++i;
+            continue;
+        }
+        if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')) {
+            qsizetype end = i;
+            while (end < length && icuPattern.at(end) == c)
+                ++end;
+            const QString field = qtField(c, end - i);
+            if (!field.isEmpty()) {
+                flushLiteral();
+                result += field;
+            }
+            i = end;
+            continue;
+        }
+        literal += c;
+        ++i;
+    }
+    flushLiteral();
+    return result;
+}
+
+QString LocalizedDateFormat::editorFormat() const
+{
+    if (!localPattern.isEmpty())
+        return qtFormat(localPattern);
+    // Without ICU the locale's own short forms.
+    if (namesDay && namesTime)
+        return locale.dateTimeFormat(QLocale::ShortFormat);
+    return namesDay ? locale.dateFormat(QLocale::ShortFormat) : locale.timeFormat(QLocale::ShortFormat);
+}
 
 QString LocalizedDateFormat::format(const QDateTime& moment) const
 {

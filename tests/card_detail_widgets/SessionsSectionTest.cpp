@@ -8,9 +8,11 @@
 #include "widgets/StackListView.h"
 
 #include <QAbstractItemModelTester>
+#include <QDateTimeEdit>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -117,6 +119,26 @@ TEST_F(SessionsSectionTest, TheEditorWarnsAndKeepsSaveOffUntilTheEndIsAfterTheSt
             EXPECT_EQ(
                 editor.findChild<QLabel*>(u"orderWarningText"_s)->text(), u"A session has to end after it starts."_s);
         }
+    }
+}
+
+// The editor writes its times as the session rows write a start, in the user's locale and clock.
+TEST_F(SessionsSectionTest, TheEditorWritesItsTimesAsTheRowsDo)
+{
+    const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::system()); });
+    const TimeSession session = addSession(card, t(-7200), t(-3600));
+    for (const char* locale : {"en_US", "en_GB", "de_DE"}) {
+        SCOPED_TRACE(locale);
+        QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
+        openView(card);
+        doubleClick(rowOf(session));
+        ASSERT_TRUE(sessions().editor());
+        // Both in the zone the editor shows its times in.
+        const SessionStartFormat rowText(QTimeZone::systemTimeZone());
+        EXPECT_EQ(sessions().editor()->findChild<QDateTimeEdit*>(u"started"_s)->text(),
+            rowText.format(session.startedAt.toDateTime()));
+        EXPECT_EQ(sessions().editor()->findChild<QDateTimeEdit*>(u"ended"_s)->text(),
+            rowText.format(session.endedAt->toDateTime()));
     }
 }
 

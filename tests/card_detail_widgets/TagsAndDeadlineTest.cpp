@@ -4,6 +4,7 @@
 #include "card_detail/widgets/DeadlineSection.h"
 #include "card_detail/widgets/TagChipButton.h"
 #include "card_detail/widgets/TagsBlock.h"
+#include "platform/LocalizedDateFormat.h"
 #include "widgets/DeadlineBadge.h"
 #include "widgets/LinkButton.h"
 #include "widgets/Symbols.h"
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -201,6 +203,35 @@ TEST_F(TagsAndDeadlineTest, APickedDateKeepsTheTimeOfDayAndNeitherTypingNorARelo
     handBoardCard();
     EXPECT_EQ(picker.date(), QDate(2026, 4, 3));
     EXPECT_EQ(postCount(), 0);
+}
+
+// The picker writes its date as the rest of the window writes dates, in the user's locale.
+TEST_F(TagsAndDeadlineTest, ThePickerShowsTheDateInTheLocalesOwnForm)
+{
+    const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::system()); });
+    const QDateTime due(QDate(2027, 1, 10), QTime(9, 30), timeZone);
+    await(database->setDeadline(Timestamp(due), card.id));
+    struct Case {
+        const char* locale;
+        QString text;
+    };
+    const Case cases[] = {{"en_US", u"Jan 10, 2027"_s}, {"en_GB", u"10 Jan 2027"_s}, {"de_DE", u"10. Jan. 2027"_s}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+        openView(card);
+        QDateEdit& picker = deadline().datePicker();
+        EXPECT_EQ(picker.text(), c.text);
+        EXPECT_EQ(picker.text(),
+            LocalizedDateFormat(QLocale(), QString::fromUtf16(LocalizedDateFormat::date), timeZone).format(due));
+    }
+    // Still a date the arrow keys step, in the last locale's order.
+    QDateEdit& picker = deadline().datePicker();
+    picker.setFocus(Qt::MouseFocusReason);
+    picker.setCurrentSection(QDateTimeEdit::DaySection);
+    QTest::keyClick(&picker, Qt::Key_Up);
+    EXPECT_EQ(picker.date(), QDate(2027, 1, 11));
+    EXPECT_EQ(picker.text(), u"11. Jan. 2027"_s);
 }
 
 } // namespace

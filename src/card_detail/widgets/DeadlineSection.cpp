@@ -1,6 +1,7 @@
 #include "card_detail/widgets/DeadlineSection.h"
 
 #include "board/BoardModel.h"
+#include "platform/LocalizedDateFormat.h"
 #include "widgets/ColouredLabel.h"
 #include "widgets/DeadlineBadge.h"
 #include "widgets/LinkButton.h"
@@ -43,7 +44,10 @@ DeadlineSection::DeadlineSection(BoardModel& boardModel, QWidget* parent)
     picker = new QDateEdit(this);
     picker->setObjectName(u"deadlinePicker"_s);
     picker->setCalendarPopup(true);
-    picker->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    // As the other dates of the window are written.
+    const LocalizedDateFormat shown(
+        picker->locale(), QString::fromUtf16(LocalizedDateFormat::date), boardModel.platform().timeZone());
+    picker->setDisplayFormat(shown.editorFormat());
     picker->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     column->addWidget(picker, 0, Qt::AlignLeft);
 

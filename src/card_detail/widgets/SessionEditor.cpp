@@ -1,5 +1,6 @@
 #include "card_detail/widgets/SessionEditor.h"
 
+#include "platform/LocalizedDateFormat.h"
 #include "time/DurationText.h"
 #include "widgets/ColouredLabel.h"
 #include "widgets/PlatformColors.h"
@@ -12,7 +13,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
-#include <QRegularExpression>
+#include <QTimeZone>
 #include <QVBoxLayout>
 
 namespace plenko {
@@ -21,22 +22,16 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The locale's short date and time, to the minute: some locales' short time still has seconds.
-QString toTheMinute(const QLocale& locale)
-{
-    static const QRegularExpression seconds(u"[:.]?s+"_s);
-    QString time = locale.timeFormat(QLocale::ShortFormat);
-    time.remove(seconds);
-    return locale.dateFormat(QLocale::ShortFormat) + u' ' + time;
-}
-
 QDateTimeEdit* timeEdit(const QString& name, const QDateTime& value, QWidget* parent)
 {
     auto* edit = new QDateTimeEdit(parent);
     edit->setObjectName(name);
     edit->setCalendarPopup(true);
     edit->setTimeSpec(Qt::LocalTime);
-    edit->setDisplayFormat(toTheMinute(QLocale()));
+    // As the session rows write a start, to the minute.
+    const LocalizedDateFormat shown(
+        edit->locale(), QString::fromUtf16(LocalizedDateFormat::dateAndTime), QTimeZone::systemTimeZone());
+    edit->setDisplayFormat(shown.editorFormat());
     edit->setDateTime(value.toLocalTime());
     return edit;
 }

@@ -12,7 +12,8 @@ using namespace Qt::StringLiterals;
 
 SessionStartFormat::SessionStartFormat(const QTimeZone& timeZone, const QLocale& locale)
     : zone(timeZone)
-    , formatter(std::make_unique<LocalizedDateFormat>(locale, u"yMMMdjmm"_s, timeZone))
+    , formatter(
+          std::make_unique<LocalizedDateFormat>(locale, QString::fromUtf16(LocalizedDateFormat::dateAndTime), timeZone))
 {
 }
 
