@@ -12,6 +12,7 @@
 #include "desktop/widgets/ClipboardPasteboard.h"
 #include "desktop/widgets/QtOpenPanel.h"
 #include "platform/InstallLayout.h"
+#include "platform/JsonPreferenceSuite.h"
 #include "platform/TerminationSignals.h"
 
 #include <QApplication>
@@ -88,9 +89,11 @@ int main(int argc, char* argv[])
     application.setDelegate(&delegate);
     int status = 0;
     {
-        const plenko::AppPlatform platform = plenko::AppPlatform::system(&application,
-            plenko::BoardPlatform::system(
-                std::make_shared<plenko::QtOpenPanel>(), std::make_shared<plenko::ClipboardPasteboard>()));
+        // The folder panel keeps the folder last chosen from in the standard preferences.
+        const auto openPanel = std::make_shared<plenko::QtOpenPanel>(
+            plenko::JsonPreferenceSuiteProvider::system().open(plenko::AppPlatform::standardSuiteName()));
+        const plenko::AppPlatform platform = plenko::AppPlatform::system(
+            &application, plenko::BoardPlatform::system(openPanel, std::make_shared<plenko::ClipboardPasteboard>()));
         plenko::AppModel app(platform);
         instance.serve(app, application);
         plenko::AppearanceSetting appearance(platform.standardDefaults);
