@@ -2,6 +2,8 @@
 
 #include <QtEndian>
 
+#include <utility>
+
 namespace plenko {
 
 namespace {
@@ -61,6 +63,7 @@ public:
         at += qsizetype(length);
         return value;
     }
+    qsizetype left() const { return bytes.size() - at; }
     void header(quint8 kind)
     {
         if (byte() != InstanceMessage::version)
@@ -108,6 +111,8 @@ QByteArray frame(const InstanceRequest& request)
     payload.append(char(version));
     payload.append(char(requestKind));
     appendBlock(payload, request.activationToken);
+    if (request.items.size() > maximumItems)
+        throw InstanceMessageError(QStringLiteral("more items than a request may hold"));
     appendNumber(payload, quint32(request.items.size()));
     for (const QByteArray& item : request.items) {
         if (item.size() > maximumRequestSize)
@@ -138,8 +143,10 @@ InstanceRequest readRequest(const QByteArray& payload)
     if (!isUsableToken(request.activationToken))
         throw InstanceMessageError(QStringLiteral("the activation token is not one"));
     const quint32 count = cursor.number();
-    // Each item takes at least its length, so a count the payload cannot hold is refused before anything is kept.
-    if (qint64(count) * 4 > payload.size())
+    if (qint64(count) > maximumItems)
+        throw InstanceMessageError(QStringLiteral("more items than a request may hold"));
+    // Each item takes at least its length, so a count the rest cannot hold is refused before anything is kept.
+    if (qint64(count) * 4 > cursor.left())
         throw InstanceMessageError(QStringLiteral("more items than the message holds"));
     request.items.reserve(qsizetype(count));
     for (quint32 index = 0; index < count; ++index)
@@ -190,6 +197,15 @@ FrameReader::Status FrameReader::append(const QByteArray& bytes)
 QByteArray FrameReader::payload() const
 {
     return state == Status::complete ? buffer.mid(InstanceMessage::headerSize) : QByteArray();
+}
+
+QByteArray FrameReader::takePayload()
+{
+    if (state != Status::complete)
+        return {};
+    QByteArray taken = std::exchange(buffer, QByteArray());
+    taken.remove(0, InstanceMessage::headerSize);
+    return taken;
 }
 
 } // namespace plenko

@@ -41,8 +41,8 @@ public:
 
 // The messages between a launch and the running instance. Each is one frame: the magic "PLNK", the payload's length
 // as a 32-bit big-endian number and the payload, which starts with the version and the message's kind. Every length
-// inside is checked against what is left, and a frame is capped, so a bad peer cannot make the reader allocate or
-// wait for more than the cap.
+// and count inside is checked against what is left before anything is kept for it, and a frame and the items of a
+// request are capped, so a bad peer cannot make the reader allocate or wait for more than the caps.
 namespace InstanceMessage {
 
 inline constexpr quint8 version = 1;
@@ -50,6 +50,8 @@ inline constexpr qsizetype headerSize = 8;
 inline constexpr qsizetype maximumRequestSize = 16 * 1024 * 1024;
 inline constexpr qsizetype maximumReplySize = 64 * 1024;
 inline constexpr qsizetype maximumTokenSize = 4096;
+// More folders than a file manager's selection or a command line holds.
+inline constexpr qsizetype maximumItems = 10000;
 
 // The whole frame. Throws InstanceMessageError when it would pass its cap, or the token is not one.
 QByteArray frame(const InstanceRequest& request);
@@ -77,6 +79,8 @@ public:
     Status status() const { return state; }
     // The payload, once complete.
     QByteArray payload() const;
+    // The same, without a copy; the reader keeps nothing of it.
+    QByteArray takePayload();
 
 private:
     qsizetype maximum;

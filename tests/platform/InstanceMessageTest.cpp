@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <tuple>
 #include <vector>
 
 namespace plenko {
@@ -62,6 +64,58 @@ TEST(InstanceMessage, AMessageThatBreaksTheRulesIsRefused)
     EXPECT_THROW(InstanceMessage::frame(InstanceRequest {
                      {}, QList<QByteArray>(20, QByteArray(InstanceMessage::maximumRequestSize / 16, 'a'))}),
         InstanceMessageError);
+}
+
+// The reason a payload is refused, or nothing when it is read.
+template <typename Read>
+std::optional<QString> refusal(Read read, const QByteArray& payload)
+{
+    try {
+        read(payload);
+    } catch (const InstanceMessageError& error) {
+        return error.reason;
+    }
+    return std::nullopt;
+}
+
+TEST(InstanceMessage, AClaimPastWhatTheMessageHoldsIsRefusedForThatReason)
+{
+    const QByteArray header = QByteArray(1, char(InstanceMessage::version)) + char(1);
+    const QString endsEarly = QStringLiteral("the message ends early");
+    const QString moreItems = QStringLiteral("more items than the message holds");
+    const QByteArray token = number(20) + QByteArray(20, 't');
+    const std::vector<std::tuple<const char*, QByteArray, QString>> requests = {
+        {"a cut inside the token's length", header + QByteArray(2, '\0'), endsEarly},
+        {"a token longer than what follows", header + number(10) + "abc", endsEarly},
+        {"a cut inside the count", header + number(0) + QByteArray(3, '\0'), endsEarly},
+        // Each item takes four bytes at least: three cannot follow in seven, however long the token before.
+        {"more items than the bytes after the count hold", header + token + number(3) + number(3) + "abc", moreItems},
+        {"an item longer than what follows", header + number(0) + number(1) + number(100) + "short", endsEarly},
+        {"a cut inside the last item's length",
+            header + number(0) + number(2) + number(5) + "abcde" + QByteArray(2, '\0'), endsEarly},
+    };
+    for (const auto& [what, payload, reason] : requests) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(refusal(InstanceMessage::readRequest, payload), reason);
+    }
+    const QByteArray replyHeader = QByteArray(1, char(InstanceMessage::version)) + char(2);
+    EXPECT_EQ(refusal(InstanceMessage::readReply, replyHeader + char(1) + QByteArray(3, '\0')), endsEarly);
+    EXPECT_EQ(refusal(InstanceMessage::readReply, replyHeader + char(1) + number(5) + "ab"), endsEarly);
+}
+
+TEST(InstanceMessage, ARequestNamesAtMostSoManyItems)
+{
+    const QList<QByteArray> most(InstanceMessage::maximumItems, QByteArrayLiteral("/a"));
+    const InstanceRequest full {{}, most};
+    EXPECT_EQ(InstanceMessage::readRequest(payloadOf(InstanceMessage::frame(full))), full);
+
+    const InstanceRequest tooMany {{}, most + QList<QByteArray> {QByteArrayLiteral("/b")}};
+    EXPECT_THROW(InstanceMessage::frame(tooMany), InstanceMessageError);
+    // One that another sender made is refused before its items are read.
+    const QByteArray payload = QByteArray(1, char(InstanceMessage::version)) + char(1) + number(0)
+        + number(quint32(InstanceMessage::maximumItems + 1))
+        + QByteArray(8 * (InstanceMessage::maximumItems + 1), '\0');
+    EXPECT_EQ(refusal(InstanceMessage::readRequest, payload), QStringLiteral("more items than a request may hold"));
 }
 
 TEST(FrameReader, CollectsOneFrameHoweverItArrivesAndRefusesWhatIsNotOne)
