@@ -3,6 +3,7 @@
 #include "desktop/DesktopApplication.h"
 #include "platform/FileSystem.h"
 
+#include <QSet>
 #include <QSysInfo>
 
 #include <sys/stat.h>
@@ -17,11 +18,18 @@ bool isThisHost(const QString& host)
         || host.compare(QSysInfo::machineHostName(), Qt::CaseInsensitive) == 0;
 }
 
-// Follows links, so that a link to a folder counts as a folder.
-bool isDirectory(const QByteArray& path)
+enum class ItemKind { folder, file, unreadable };
+
+// Follows links, so that a link to a folder counts as a folder and one to a file as a file. A path that names
+// nothing, is too long, or loops names nothing readable, and neither does a pipe, a socket or a device.
+ItemKind kindOf(const QByteArray& path)
 {
     struct stat info { };
-    return ::stat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode);
+    if (::stat(path.constData(), &info) != 0)
+        return ItemKind::unreadable;
+    if (S_ISDIR(info.st_mode))
+        return ItemKind::folder;
+    return S_ISREG(info.st_mode) ? ItemKind::file : ItemKind::unreadable;
 }
 
 } // namespace
@@ -69,33 +77,52 @@ std::optional<QByteArray> QuickActionProvider::localPath(const QByteArray& item)
     return path;
 }
 
-std::variant<QList<QUrl>, QString> QuickActionProvider::foldersOf(const QList<QByteArray>& items)
+QuickActionProvider::Checked QuickActionProvider::foldersOf(const QList<QByteArray>& items)
 {
-    bool anyUsable = false;
+    bool anyFile = false;
     QList<QUrl> folders;
+    QSet<QByteArray> seen;
     for (const QByteArray& item : items) {
+        // A repeat is passed over before any work.
+        if (seen.contains(item))
+            continue;
+        seen.insert(item);
         const std::optional<QByteArray> path = localPath(item);
         // A path that no text stands for would be added as the folder its lossy text names.
         const std::optional<QString> text = path ? decodeFileName(*path) : std::nullopt;
         if (!text)
             continue;
-        anyUsable = true;
-        if (isDirectory(*path))
+        switch (kindOf(*path)) {
+        case ItemKind::folder:
             folders.append(QUrl::fromLocalFile(*text));
+            break;
+        case ItemKind::file:
+            anyFile = true;
+            break;
+        case ItemKind::unreadable:
+            break;
+        }
     }
     if (!folders.isEmpty())
         return folders;
-    return anyUsable ? foldersNotFilesText() : unreadableSelectionText();
+    return anyFile ? foldersNotFilesText() : unreadableSelectionText();
 }
 
 std::optional<QString> QuickActionProvider::addToPlenkoBoard(
     const QList<QByteArray>& items, const QString& activationToken)
 {
-    auto checked = foldersOf(items);
+    return addToPlenkoBoard(foldersOf(items), activationToken);
+}
+
+std::optional<QString> QuickActionProvider::addToPlenkoBoard(
+    Checked checked, const QString& activationToken, const std::function<bool()>& handedOn)
+{
     if (const QString* error = std::get_if<QString>(&checked))
         return *error;
     if (!model)
         return notReadyText();
+    if (handedOn && !handedOn())
+        return std::nullopt;
     if (application)
         application->activate(activationToken);
     // Started, not awaited: the caller has its answer now.

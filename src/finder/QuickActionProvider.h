@@ -12,6 +12,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <concepts>
+#include <functional>
 #include <optional>
 #include <variant>
 
@@ -38,14 +39,21 @@ public:
     // None once the application is gone.
     QuickActionTarget* app() const;
 
+    using Checked = std::variant<QList<QUrl>, QString>;
+
     // Handles the entry for the items a launch named, in order: a file: URL of this host or an absolute path names an
     // item to check; nothing else does. The folders among them (links to folders too) are added to the board by a
     // task, after start-up; the answer is given at once: nothing when they were handed on, whether or not the adding
     // succeeds later, else the text to show the caller.
     std::optional<QString> addToPlenkoBoard(const QList<QByteArray>& items, const QString& activationToken = {});
+    // The same for items that foldersOf has checked already. handedOn, when given, is called once the folders are to
+    // be added and before anything is done; false (the caller who asked has gone) leaves everything undone.
+    std::optional<QString> addToPlenkoBoard(
+        Checked checked, const QString& activationToken, const std::function<bool()>& handedOn = {});
 
-    // The folders among the items, as URLs, or the error text when there are none.
-    static std::variant<QList<QUrl>, QString> foldersOf(const QList<QByteArray>& items);
+    // The folders among the items, as URLs, or the error text when there are none; an item given again is passed over.
+    // It touches only the file system, so it may run on any thread.
+    static Checked foldersOf(const QList<QByteArray>& items);
     // The local path an item names: the path itself, or the decoded path of a file: URL of this host (no query or
     // fragment); nothing for anything else.
     static std::optional<QByteArray> localPath(const QByteArray& item);

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <vector>
+
 namespace plenko {
 namespace {
 
@@ -237,6 +240,33 @@ TEST_F(PlenkoProcessTest, AddFromAnotherFolderHandsTheFoldersToTheRunningInstanc
     plenko.process.terminate();
     ASSERT_TRUE(plenko.finish());
     EXPECT_EQ(plenko.process.exitCode(), 0);
+}
+
+TEST_F(PlenkoProcessTest, ALaunchWithoutAFolderSaysWhetherItNamedAFileOrNothingReadable)
+{
+    PlenkoProcess plenko(dir, dataHome());
+    ASSERT_TRUE(plenko.waitFor(QStringLiteral("startup ready"))) << plenko.lines.join(u'\n').toStdString();
+    const QString here = dir.makeFolder(QStringLiteral("names"));
+    dir.writeFile(QStringLiteral("names/FILE"), "a file");
+    ASSERT_TRUE(QFile::link(here + QStringLiteral("/loop"), here + QStringLiteral("/loop")));
+
+    const QString foldersNotFiles = QStringLiteral("Plenko tracks folders, not files. Select a folder instead.\n");
+    const QString unreadable = QStringLiteral("Plenko could not read the selection.\n");
+    const std::vector<std::pair<QString, QString>> cases = {
+        {QStringLiteral("FILE"), foldersNotFiles},
+        {QStringLiteral("gone"), unreadable},
+        {QStringLiteral("loop"), unreadable},
+        {QString(NAME_MAX + 1, u'n'), unreadable},
+        {here + QStringLiteral("/x").repeated(PATH_MAX / 2 + 1), unreadable},
+    };
+    for (const auto& [name, text] : cases) {
+        SCOPED_TRACE(name.left(40).toStdString());
+        const Launch refused = launch(dir, dataHome(), {QStringLiteral("--add"), name}, here);
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_EQ(refused.errors, text);
+    }
+    plenko.process.terminate();
+    ASSERT_TRUE(plenko.finish());
 }
 
 TEST_F(PlenkoProcessTest, APlainSecondLaunchBringsTheRunningOneToTheFrontAndExitsZero)

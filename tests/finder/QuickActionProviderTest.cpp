@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <sys/stat.h>
 #include <variant>
@@ -76,6 +77,15 @@ TEST_F(QuickActionProviderTest, OnlyFoldersNamedByPathsAndLocalFileUrlsAreTaken)
     const QString link = temp.filePath(QStringLiteral("work/link to Alpha"));
     ASSERT_TRUE(QFile::link(alpha, link));
     const QString odd = temp.makeFolder(QStringLiteral("work/line\nbreak"));
+    const QString loop = temp.filePath(QStringLiteral("work/loop"));
+    ASSERT_TRUE(QFile::link(loop, loop));
+    const QString dangling = temp.filePath(QStringLiteral("work/dangling"));
+    ASSERT_TRUE(QFile::link(temp.filePath(QStringLiteral("work/nothing")), dangling));
+    const QString pipe = temp.filePath(QStringLiteral("work/pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QByteArray longPath = bytes(alpha);
+    while (longPath.size() <= PATH_MAX)
+        longPath += "/../Alpha";
     const QByteArray latin = bytes(temp.path()) + QByteArray("/work/caf\xe9", 10);
     ASSERT_EQ(::mkdir(latin.constData(), 0700), 0);
     // QTemporaryDir cannot remove a name that is no text.
@@ -92,7 +102,14 @@ TEST_F(QuickActionProviderTest, OnlyFoldersNamedByPathsAndLocalFileUrlsAreTaken)
     const std::vector<Case> cases = {
         {"two folders and a file", {bytes(alpha), bytes(file), bytes(beta)}, qsizetype(2)},
         {"files only", {bytes(file)}, foldersNotFiles},
-        {"a path that no longer exists", {bytes(alpha) + "-gone"}, foldersNotFiles},
+        // Only a file is told to be one; whatever else is no folder could not be read.
+        {"a path that no longer exists", {bytes(alpha) + "-gone"}, unreadable},
+        {"a file beside a path that no longer exists", {bytes(alpha) + "-gone", bytes(file)}, foldersNotFiles},
+        {"a path longer than the system takes", {longPath}, unreadable},
+        {"a name longer than the system takes", {bytes(temp.path()) + '/' + QByteArray(NAME_MAX + 1, 'n')}, unreadable},
+        {"a link that leads to itself", {bytes(loop)}, unreadable},
+        {"a link to nothing", {bytes(dangling)}, unreadable},
+        {"a pipe", {bytes(pipe)}, unreadable},
         {"a link to a folder", {bytes(link)}, qsizetype(1)},
         {"a name with a line break", {bytes(odd)}, qsizetype(1)},
         {"a name that is not UTF-8", {latin}, unreadable},
@@ -110,6 +127,10 @@ TEST_F(QuickActionProviderTest, OnlyFoldersNamedByPathsAndLocalFileUrlsAreTaken)
         {"a file URL with a user", {fileUrl(QStringLiteral("ada@localhost"), alpha)}, unreadable},
         {"a file URL without a path", {QByteArrayLiteral("file://localhost")}, unreadable},
         {"a path holding a NUL", {bytes(alpha) + QByteArray("\0/x", 3)}, unreadable},
+        {"a file URL whose path holds a NUL once decoded", {fileUrl({}, alpha) + "%00/x"}, unreadable},
+        {"a file URL whose path ends in a NUL once decoded", {fileUrl({}, alpha) + "%00"}, unreadable},
+        {"the same folder named again and again", QList<QByteArray>(1000, bytes(alpha)), qsizetype(1)},
+        {"a folder named again after another", {bytes(alpha), bytes(beta), bytes(alpha), bytes(beta)}, qsizetype(2)},
         {"what is not usable is passed over", {QByteArrayLiteral("sftp://example.com/x"), bytes(alpha)}, qsizetype(1)},
     };
     for (const Case& c : cases) {
