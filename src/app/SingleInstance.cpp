@@ -2,12 +2,14 @@
 
 #include "app/AppModel.h"
 #include "desktop/DesktopApplication.h"
+#include "desktop/InstanceLog.h"
 #include "finder/QuickActionProvider.h"
 #include "platform/Environment.h"
 #include "platform/FileNotificationCenter.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <climits>
 #include <cstdio>
@@ -15,6 +17,8 @@
 #include <memory>
 
 #include <unistd.h>
+
+#include <qcoro/qcorofuture.h>
 
 namespace plenko {
 
@@ -57,7 +61,8 @@ SingleInstance::Launch SingleInstance::Launch::fromCommandLine(
     Launch launch;
     launch.qtArgumentCount = argc;
     for (int index = 1; index < argc; ++index) {
-        if (QByteArrayView(argv[index]) == "--add") {
+        const QByteArrayView argument(argv[index]);
+        if (argument == "--add") {
             launch.adding = true;
             launch.qtArgumentCount = index;
             for (int item = index + 1; item < argc; ++item)
@@ -121,20 +126,22 @@ std::optional<int> SingleInstance::handOver()
     InstanceChannel::Outcome outcome;
     try {
         outcome = InstanceChannel::join(directory, request.request, timeouts);
-    } catch (const InstanceMessageError&) {
+    } catch (const InstanceMessageError& error) {
+        qCWarning(instanceLog) << error.description();
         printError(QuickActionProvider::unreadableSelectionText());
         return 1;
     }
     switch (outcome.role) {
     case InstanceChannel::Role::instance:
         listening = std::move(outcome.listening);
+        lock = std::move(outcome.lock);
         return std::nullopt;
     case InstanceChannel::Role::alone:
         return std::nullopt;
     case InstanceChannel::Role::launch:
         break;
     }
-    // No answer in time: the instance is still starting up, or its start failed.
+    // No answer in time: the instance is still starting up, its start failed, or it is stopped or busy.
     const InstanceReply reply = outcome.reply.value_or(InstanceReply::failed(QuickActionProvider::notReadyText()));
     if (!reply.errorText.isEmpty())
         printError(reply.errorText);
@@ -151,9 +158,9 @@ void SingleInstance::serve(AppModel& model, DesktopApplication& desktop)
         pending.clear();
         server.reset();
     });
-    if (listening.isValid()) {
-        server = std::make_unique<InstanceServer>(
-            std::move(listening), directory, timeouts.read, timeouts.lock, ::geteuid());
+    if (listening.isValid() && lock) {
+        server = std::make_unique<InstanceServer>(std::move(listening), std::move(*lock), timeouts.read, ::geteuid());
+        lock.reset();
         server->setHandler([this](InstanceRequest asked, InstanceResponder responder) {
             take(std::move(asked), std::move(responder));
         });
@@ -165,10 +172,9 @@ void SingleInstance::serve(AppModel& model, DesktopApplication& desktop)
 void SingleInstance::take(InstanceRequest asked, std::optional<InstanceResponder> responder)
 {
     if (asked.items.isEmpty()) {
-        if (application)
+        // To the front at once, but not for a launch that has stopped waiting and said so.
+        if (answer(Pending {{}, responder}, InstanceReply::ok()) && application)
             application->activate(QString::fromUtf8(asked.activationToken));
-        if (responder)
-            responder->reply(InstanceReply::ok());
         return;
     }
     pending.append(Pending {std::move(asked), std::move(responder)});
@@ -177,21 +183,45 @@ void SingleInstance::take(InstanceRequest asked, std::optional<InstanceResponder
 
 void SingleInstance::dispatch()
 {
-    QuickActionProvider* provider = app ? app->quickActions() : nullptr;
-    if (!provider)
-        return;
+    if (!serving && !pending.isEmpty() && app && app->quickActions())
+        serveInTurn();
+}
+
+QCoro::Task<> SingleInstance::serveInTurn()
+{
+    QPointer<SingleInstance> self(this);
+    serving = true;
     while (!pending.isEmpty()) {
         const Pending next = pending.takeFirst();
-        // A launch that stopped waiting was told it failed; adding its folders now would contradict that.
+        // A launch that stopped waiting was told it failed; nothing is done for it.
         if (next.responder && !next.responder->isWaiting())
             continue;
-        const std::optional<QString> error
-            = provider->addToPlenkoBoard(next.request.items, QString::fromUtf8(next.request.activationToken));
-        if (next.responder)
-            next.responder->reply(error ? InstanceReply::failed(*error) : InstanceReply::ok());
-        else if (error)
-            printError(*error);
+        // The items' checks (up to a request's cap of them) ask the file system, away from the windows.
+        auto check = [items = next.request.items] { return QuickActionProvider::foldersOf(items); };
+        const QFuture<QuickActionProvider::Checked> checking = QtConcurrent::run(std::move(check));
+        QuickActionProvider::Checked checked = co_await checking;
+        if (!self)
+            co_return;
+        QuickActionProvider* provider = app ? app->quickActions() : nullptr;
+        if (!provider) {
+            pending.prepend(next); // waits for the next provider
+            break;
+        }
+        const std::optional<QString> error = provider->addToPlenkoBoard(std::move(checked),
+            QString::fromUtf8(next.request.activationToken), [&] { return answer(next, InstanceReply::ok()); });
+        if (error)
+            answer(next, InstanceReply::failed(*error));
     }
+    serving = false;
+}
+
+bool SingleInstance::answer(const Pending& asked, const InstanceReply& reply)
+{
+    if (asked.responder)
+        return asked.responder->reply(reply);
+    if (!reply.errorText.isEmpty())
+        printError(reply.errorText);
+    return true;
 }
 
 } // namespace plenko

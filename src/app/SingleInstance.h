@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <qcoro/qcorotask.h>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -22,8 +24,10 @@ class Environment;
 // One running Plenko per user. First thing of all, a launch hands its request (the folders of `plenko --add`, or
 // nothing, which only brings the running one to the front) to the running instance and exits with its answer. When
 // none runs, this process becomes the instance and, once the application model exists, serves the requests of later
-// launches and its own: requests with folders wait for the "Add to Plenko Board" provider, which exists once start-up
-// has succeeded; a request without folders brings the board window to the front at once.
+// launches and its own, one after another: requests with folders wait for the "Add to Plenko Board" provider, which
+// exists once start-up has succeeded, and are checked on a worker thread; a request without folders brings the board
+// window to the front at once. What a launch is told is what happens: its folders are added, or the window comes to
+// the front, only once its answer has reached it.
 class SingleInstance final : public QObject {
     Q_OBJECT
 
@@ -75,13 +79,18 @@ private:
 
     void take(InstanceRequest request, std::optional<InstanceResponder> responder);
     void dispatch();
+    QCoro::Task<> serveInTurn();
+    // Answers the request; true when its launch has the answer (always for this launch's own).
+    bool answer(const Pending& pending, const InstanceReply& reply);
 
     Launch request;
     QString directory;
     InstanceChannel::Timeouts timeouts;
     FileDescriptor listening;
+    std::optional<RuntimeLock> lock;
     std::unique_ptr<InstanceServer> server;
     QList<Pending> pending;
+    bool serving = false;
     QPointer<AppModel> app;
     QPointer<DesktopApplication> application;
 };

@@ -8,16 +8,24 @@
 #include "support/FakeAppGroupPlatform.h"
 #include "support/FakeDesktop.h"
 #include "support/FakeNotificationCenter.h"
+#include "support/Printers.h"
 #include "support/TempDir.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QtCore/qtestsupport_core.h>
 #include <QtTest/QSignalSpy>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <future>
 #include <vector>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 
 namespace plenko {
 namespace {
@@ -122,6 +130,16 @@ TEST(SingleInstanceLaunch, RelativeNamesAreMadeAbsoluteAsTheSystemResolvesThem)
     EXPECT_EQ(SingleInstance::absoluteItem("a", QByteArray()), "a") << "an unknown working folder";
 }
 
+// A launch of `plenko --add` with the items.
+Launch adding(QList<QByteArray> items)
+{
+    Launch launch;
+    launch.request.items = std::move(items);
+    launch.adding = true;
+    launch.qtArgumentCount = 1;
+    return launch;
+}
+
 // An instance in a runtime folder of the test's own, with an application model over fakes.
 class SingleInstanceTest : public ::testing::Test {
 protected:
@@ -165,7 +183,7 @@ protected:
 
     test::TempDir temp;
     QString runtime = temp.filePath(QStringLiteral("runtime"));
-    InstanceChannel::Timeouts timeouts {1000ms, 10000ms, 5000ms, 5000ms};
+    InstanceChannel::Timeouts timeouts {5000ms, 10000ms, 5000ms};
     test::FakeAppGroupPlatform fakes;
     DesktopApplication application {[] {}};
     QStringList printed;
@@ -210,6 +228,7 @@ TEST_F(SingleInstanceTest, TheInstancesOwnFailureGoesToItsStandardError)
     first->serve(*app, application);
     EXPECT_TRUE(printed.isEmpty()) << "it waits for start-up";
     test::await(app->start());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !printed.isEmpty(); }, patience));
     EXPECT_EQ(printed, QStringList {QuickActionProvider::foldersNotFilesText()});
 }
 
@@ -245,7 +264,7 @@ TEST_F(SingleInstanceTest, ALaunchThatStoppedWaitingIsToldSoAndItsFoldersAreNotA
     first->serve(*app, application);
 
     timeouts.reply = 100ms;
-    const auto impatient = instance(Launch {{{}, {bytes(alpha)}}, true, 1});
+    const auto impatient = instance(adding({bytes(alpha)}));
     std::optional<int> status;
     auto handing = std::async(std::launch::async, [&] { status = impatient->handOver(); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return handing.wait_for(0s) == std::future_status::ready; }, patience));
@@ -255,6 +274,76 @@ TEST_F(SingleInstanceTest, ALaunchThatStoppedWaitingIsToldSoAndItsFoldersAreNotA
     test::await(app->start());
     QTest::qWait(0);
     EXPECT_TRUE(cardNames(*app).isEmpty());
+}
+
+TEST_F(SingleInstanceTest, ALaunchToldTheInstanceWasNotReadyLeavesNothingBehindWhenItResumes)
+{
+    const auto first = instance({});
+    ASSERT_EQ(first->handOver(), std::nullopt);
+    const auto app = makeApp();
+    first->serve(*app, application);
+    test::await(app->start());
+
+    // The instance stops (this thread turns no event loop) while a launch waits for its answer, until it gives up.
+    timeouts.reply = 200ms;
+    const auto impatient = instance(adding({bytes(alpha)}));
+    EXPECT_EQ(std::async(std::launch::async, [&] { return impatient->handOver(); }).get(), 1);
+    EXPECT_EQ(printed, QStringList {QuickActionProvider::notReadyText()});
+
+    // It resumes, and serves the launch that gave up before the next one.
+    timeouts.reply = 10000ms;
+    auto later = launchLater({{}, {bytes(beta)}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return isDone(later); }, patience));
+    EXPECT_EQ(later.get().reply, InstanceReply::ok());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cardNames(*app).contains(QStringLiteral("Beta")); }, patience));
+    EXPECT_EQ(cardNames(*app), QStringList {QStringLiteral("Beta")});
+}
+
+// Connections to the socket that nobody accepts, made until its backlog is full.
+std::vector<FileDescriptor> fillBacklog(const QString& socketPath)
+{
+    struct sockaddr_un address { };
+    address.sun_family = AF_UNIX;
+    const QByteArray path = QFile::encodeName(socketPath);
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()) + 1);
+    std::vector<FileDescriptor> waiting;
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        FileDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+        if (::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+            EXPECT_EQ(errno, EAGAIN) << "the backlog is full";
+            break;
+        }
+        waiting.push_back(std::move(socket));
+    }
+    return waiting;
+}
+
+TEST_F(SingleInstanceTest, ALaunchWithMoreItemsThanARequestHoldsIsRefusedWithoutAnInstanceOrASocket)
+{
+    const auto tooMany = instance(adding(QList<QByteArray>(InstanceMessage::maximumItems + 1, bytes(alpha))));
+    EXPECT_EQ(tooMany->handOver(), 1);
+    EXPECT_EQ(printed, QStringList {QuickActionProvider::unreadableSelectionText()});
+    EXPECT_FALSE(QFileInfo::exists(runtime + u'/' + InstanceChannel::socketName()));
+}
+
+TEST_F(SingleInstanceTest, ALaunchThatCannotGetThroughToABusyInstanceSaysItIsNotReadyAndRunsNoSecondOne)
+{
+    // An instance that stopped before it served: its socket listens, and every place in the queue is taken.
+    const auto first = instance({});
+    ASSERT_EQ(first->handOver(), std::nullopt);
+    const QString socket = runtime + u'/' + InstanceChannel::socketName();
+    const std::vector<FileDescriptor> waiting = fillBacklog(socket);
+    ASSERT_FALSE(waiting.empty());
+    struct stat before { };
+    ASSERT_EQ(::stat(QFile::encodeName(socket).constData(), &before), 0);
+
+    timeouts.connect = 200ms;
+    EXPECT_EQ(instance(adding({bytes(alpha)}))->handOver(), 1);
+    EXPECT_EQ(instance({})->handOver(), 1);
+    EXPECT_EQ(printed, QStringList(2, QuickActionProvider::notReadyText()));
+    struct stat after { };
+    ASSERT_EQ(::stat(QFile::encodeName(socket).constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the instance's socket is still the one in place";
 }
 
 } // namespace

@@ -1,11 +1,13 @@
 #include "desktop/InstanceChannel.h"
 
+#include "platform/RuntimeLock.h"
 #include "support/TempDir.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QtCore/qtestsupport_core.h>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -13,7 +15,11 @@
 #include <functional>
 #include <future>
 #include <optional>
+#include <vector>
 
+#include <linux/sockios.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -47,16 +53,21 @@ protected:
     {
         InstanceChannel::Outcome outcome = join({});
         EXPECT_EQ(outcome.role, Role::instance);
-        auto server = std::make_unique<InstanceServer>(
-            std::move(outcome.listening), directory, timeouts.read, timeouts.lock, user);
+        auto server = serverOf(outcome, user);
         server->setHandler(std::move(handler));
         return server;
+    }
+    // Serves the socket of the instance that the outcome made this process.
+    std::unique_ptr<InstanceServer> serverOf(InstanceChannel::Outcome& instance, uid_t user = ::geteuid())
+    {
+        return std::make_unique<InstanceServer>(
+            std::move(instance.listening), std::move(instance.lock.value()), timeouts.read, user);
     }
     QString socketPath() const { return directory + u'/' + InstanceChannel::socketName(); }
 
     test::TempDir temp;
     QString directory = temp.filePath(QStringLiteral("runtime"));
-    InstanceChannel::Timeouts timeouts {1000ms, 5000ms, 5000ms, 5000ms};
+    InstanceChannel::Timeouts timeouts {5000ms, 5000ms, 5000ms};
 };
 
 TEST_F(InstanceChannelTest, TheFirstBecomesTheInstanceAndALaterLaunchHandsItsRequestOverIntact)
@@ -124,8 +135,7 @@ TEST_F(InstanceChannelTest, TwoLaunchesAtOnceEndAsOneInstanceThatHoldsTheOthersR
                     continue;
                 InstanceChannel::Outcome outcome = pending->get();
                 if (outcome.role == Role::instance) {
-                    server = std::make_unique<InstanceServer>(
-                        std::move(outcome.listening), directory, timeouts.read, timeouts.lock, ::geteuid());
+                    server = serverOf(outcome);
                     server->setHandler([&](InstanceRequest request, InstanceResponder responder) {
                         received.append(request);
                         responder.reply({});
@@ -232,6 +242,110 @@ TEST_F(InstanceChannelTest, ALaunchWaitsForTheAnswerOnlySoLong)
     ASSERT_TRUE(held);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !held->isWaiting(); }, patience)) << "the launch has gone";
     held->reply({}); // and answering it now does nothing
+}
+
+TEST_F(InstanceChannelTest, ALaunchThatFindsTheInstanceLockHeldNeverBecomesASecondInstance)
+{
+    // An instance holds its lock from before it listens until after it has stopped listening: one that is starting
+    // or ending is there, and nothing answers yet or any more.
+    std::optional<RuntimeLock> held = RuntimeLock::tryTake(directory, InstanceChannel::lockName());
+    ASSERT_TRUE(held->isTaken());
+    timeouts.connect = 200ms;
+    const InstanceChannel::Outcome launch = join({{}, {QByteArrayLiteral("/x")}});
+    EXPECT_EQ(launch.role, Role::launch);
+    EXPECT_EQ(launch.reply, std::nullopt) << "not ready";
+    EXPECT_FALSE(QFileInfo::exists(socketPath()));
+
+    // Once the lock is let go, a launch that is still trying becomes the instance.
+    timeouts.connect = 20000ms;
+    auto waiting = std::async(std::launch::async, [&] { return join({}); });
+    held.reset();
+    ASSERT_EQ(waiting.wait_for(std::chrono::milliseconds(patience)), std::future_status::ready);
+    EXPECT_EQ(waiting.get().role, Role::instance);
+    EXPECT_TRUE(QFileInfo::exists(socketPath()));
+}
+
+// A peer of this user, connected straight to the socket, that sends what it is given and then holds its connection.
+class HoldingPeer {
+public:
+    explicit HoldingPeer(const QString& socketPath)
+    {
+        struct sockaddr_un address { };
+        address.sun_family = AF_UNIX;
+        const QByteArray path = QFile::encodeName(socketPath);
+        std::memcpy(address.sun_path, path.constData(), size_t(path.size()) + 1);
+        EXPECT_EQ(::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    }
+
+    // Sends on another thread, while the instance reads; false when the instance cut it off.
+    std::future<bool> send(QByteArray bytes)
+    {
+        return std::async(std::launch::async, [this, bytes] {
+            for (qsizetype sent = 0; sent < bytes.size();) {
+                const ssize_t count
+                    = ::send(socket.get(), bytes.constData() + sent, size_t(bytes.size() - sent), MSG_NOSIGNAL);
+                if (count < 0)
+                    return false;
+                sent += count;
+            }
+            return true;
+        });
+    }
+    // The instance has read all that was sent.
+    bool allRead() const
+    {
+        int unread = 0;
+        return ::ioctl(socket.get(), SIOCOUTQ, &unread) == 0 && unread == 0;
+    }
+    bool closedByInstance() const
+    {
+        pollfd events {socket.get(), POLLIN, 0};
+        if (::poll(&events, 1, 0) != 1)
+            return false;
+        char byte = 0;
+        return (events.revents & (POLLHUP | POLLERR)) != 0
+            || ::recv(socket.get(), &byte, 1, MSG_PEEK | MSG_DONTWAIT) <= 0;
+    }
+
+private:
+    FileDescriptor socket {::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)};
+};
+
+TEST_F(InstanceChannelTest, TheRequestsNotAnsweredYetHoldNoMoreThanTheCapTogether)
+{
+    timeouts.read = std::chrono::minutes(10); // the peers' silence is not what is tested here
+    int served = 0;
+    const auto server = serve([&](InstanceRequest, InstanceResponder responder) {
+        ++served;
+        responder.reply({});
+    });
+
+    // Each peer sends all of a large request but its last byte; two fit under the cap, three do not.
+    const quint32 length = quint32(InstanceServer::maximumHeldBytes * 2 / 5);
+    ASSERT_LE(qsizetype(length), InstanceMessage::maximumRequestSize);
+    QByteArray unfinished(InstanceMessage::headerSize + qsizetype(length) - 1, 'x');
+    std::memcpy(unfinished.data(), "PLNK", 4);
+    qToBigEndian(length, unfinished.data() + 4);
+
+    std::vector<std::unique_ptr<HoldingPeer>> peers;
+    for (int index = 0; index < 3; ++index) {
+        peers.push_back(std::make_unique<HoldingPeer>(socketPath()));
+        HoldingPeer& peer = *peers.back();
+        std::future<bool> sending = peer.send(unfinished);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return sending.wait_for(0s) == std::future_status::ready && (peer.allRead() || peer.closedByInstance());
+            },
+            patience));
+        EXPECT_EQ(sending.get(), index < 2) << index;
+    }
+    EXPECT_FALSE(peers[0]->closedByInstance());
+    EXPECT_FALSE(peers[1]->closedByInstance());
+    EXPECT_TRUE(peers[2]->closedByInstance()) << "the third would take them past the cap";
+
+    // A request of ordinary size still gets through beside the two.
+    EXPECT_EQ(whileServing([&] { return join({{}, {QByteArrayLiteral("/folder")}}); }).reply, InstanceReply::ok());
+    EXPECT_EQ(served, 1);
 }
 
 } // namespace
