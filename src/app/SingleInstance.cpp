@@ -53,6 +53,44 @@ void writeToStandardError(const QString& text)
     std::fflush(stderr);
 }
 
+// Qt's own options, as QGuiApplication and QApplication read them (with one dash or two), and whether each takes a
+// value: the next argument, or what follows "=".
+struct QtOption {
+    QByteArrayView name;
+    bool takesValue;
+};
+constexpr QtOption qtOptions[] = {
+    {"platform", true},
+    {"platformpluginpath", true},
+    {"platformtheme", true},
+    {"plugin", true},
+    {"qmljsdebugger", true},
+    {"qwindowgeometry", true},
+    {"qwindowicon", true},
+    {"qwindowtitle", true},
+    {"session", true},
+    {"display", true},
+    {"geometry", true},
+    {"style", true},
+    {"stylesheet", true},
+    {"reverse", false},
+    {"widgetcount", false},
+};
+
+const QtOption* qtOption(QByteArrayView argument)
+{
+    if (!argument.startsWith('-'))
+        return nullptr;
+    argument = argument.sliced(argument.startsWith("--") ? 2 : 1);
+    for (const QtOption& option : qtOptions) {
+        if (argument == option.name
+            || (option.takesValue && argument.startsWith(option.name) && argument.size() > option.name.size()
+                && argument[option.name.size()] == '='))
+            return &option;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 SingleInstance::Launch SingleInstance::Launch::fromCommandLine(
@@ -69,6 +107,25 @@ SingleInstance::Launch SingleInstance::Launch::fromCommandLine(
                 launch.request.items.append(absoluteItem(QByteArray(argv[item]), workingDirectory));
             break;
         }
+        if (argument == "--help" || argument == "-h") {
+            launch.command = Command::help;
+            return launch;
+        }
+        if (argument == "--version") {
+            launch.command = Command::version;
+            return launch;
+        }
+        if (const QtOption* option = qtOption(argument)) {
+            if (option->takesValue && !argument.contains('='))
+                ++index;
+            continue;
+        }
+        launch.command = Command::refused;
+        launch.refusal = (argument.startsWith('-') ? QStringLiteral("plenko: unknown option %1 (see plenko --help)")
+                                                   : QStringLiteral("plenko: unexpected argument %1; folders to add "
+                                                                    "come after --add (see plenko --help)"))
+                             .arg(QString::fromLocal8Bit(argument));
+        return launch;
     }
     // Wayland's token first; the X11 startup identifier plays the same part there.
     for (const char* name : {"XDG_ACTIVATION_TOKEN", "DESKTOP_STARTUP_ID"}) {
@@ -79,6 +136,25 @@ SingleInstance::Launch SingleInstance::Launch::fromCommandLine(
         }
     }
     return launch;
+}
+
+QString SingleInstance::Launch::usage()
+{
+    return QStringLiteral(
+        "Usage: plenko [--add FOLDER…]\n"
+        "\n"
+        "Plenko keeps a board of work in progress in which every card stands for one folder on disk.\n"
+        "One Plenko runs per user: a second plenko brings the running one to the front.\n"
+        "\n"
+        "  --add FOLDER…  hand the folders to the running Plenko, starting one first when none runs;\n"
+        "                 they become cards, in the order given. Everything after --add is a folder.\n"
+        "  -h, --help     show this help and exit\n"
+        "  --version      show the version and exit\n"
+        "\n"
+        "Qt's own options (-platform, -style, -display and the like) may come before --add.\n"
+        "\n"
+        "Exit status: 0 when the request was handed on, 1 when it was not (the reason is on standard\n"
+        "error), 2 for a command line that is not Plenko's.\n");
 }
 
 SingleInstance::Launch SingleInstance::Launch::ofThisProcess(int argc, const char* const* argv)

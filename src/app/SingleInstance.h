@@ -35,17 +35,29 @@ public:
     // What this launch asks, read from the raw command line: the bytes of each name after --add, so that names
     // that are not UTF-8 or hold line breaks arrive as they are.
     struct Launch {
+        enum class Command {
+            run, // hand the request over, or serve as the instance
+            help, // print the usage
+            version, // print the version
+            refused, // the command line holds what is neither Plenko's nor Qt's: refusal says what
+        };
+
         InstanceRequest request;
         // --add was given.
         bool adding = false;
         // The arguments before --add, the only ones Qt may read, so that no folder name is taken for one of its
         // options.
         int qtArgumentCount = 0;
+        Command command = Command::run;
+        // With refused: the one line to print.
+        QString refusal;
 
         static Launch fromCommandLine(
             int argc, const char* const* argv, const QByteArray& workingDirectory, const Environment& environment);
         // With this process's working folder and environment.
         static Launch ofThisProcess(int argc, const char* const* argv);
+        // What --help prints.
+        static QString usage();
     };
 
     explicit SingleInstance(Launch launch, QObject* parent = nullptr);

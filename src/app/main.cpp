@@ -65,8 +65,24 @@ void reportEventsForTests(plenko::AppModel& app, plenko::DesktopApplication& app
 
 int main(int argc, char* argv[])
 {
+    using Command = plenko::SingleInstance::Launch::Command;
+    const plenko::SingleInstance::Launch launch = plenko::SingleInstance::Launch::ofThisProcess(argc, argv);
+    switch (launch.command) {
+    case Command::help:
+        std::fputs(plenko::SingleInstance::Launch::usage().toLocal8Bit().constData(), stdout);
+        return 0;
+    case Command::version:
+        std::fputs("plenko " PLENKO_VERSION "\n", stdout);
+        return 0;
+    case Command::refused:
+        std::fputs(QString(launch.refusal + u'\n').toLocal8Bit().constData(), stderr);
+        return 2;
+    case Command::run:
+        break;
+    }
+
     // First of all: a launch that finds Plenko running hands its folders over and ends here, without a display.
-    plenko::SingleInstance instance(plenko::SingleInstance::Launch::ofThisProcess(argc, argv));
+    plenko::SingleInstance instance(launch);
     if (const std::optional<int> status = instance.handOver())
         return *status;
 

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QtCore/qtestsupport_core.h>
 
 #include <gtest/gtest.h>
@@ -311,6 +312,38 @@ TEST_F(PlenkoProcessTest, TwoLaunchesAtOnceLeaveOneInstanceHoldingBothRequests)
     instance.process.terminate();
     ASSERT_TRUE(instance.finish());
     EXPECT_EQ(instance.process.exitCode(), 0);
+}
+
+TEST_F(PlenkoProcessTest, HelpAndVersionArePrintedAndAnUnknownOptionIsRefused)
+{
+    QProcess process;
+    process.setProcessEnvironment(homeOfItsOwn(dir, dataHome()));
+    const auto run = [&](const QStringList& arguments) {
+        process.start(QStringLiteral(PLENKO_BINARY_DIR "/plenko"), arguments);
+        EXPECT_TRUE(process.waitForFinished(processTimeout));
+        return process.exitCode();
+    };
+
+    EXPECT_EQ(run({QStringLiteral("--help")}), 0);
+    const QString usage = QString::fromLocal8Bit(process.readAllStandardOutput());
+    EXPECT_TRUE(usage.startsWith(QStringLiteral("Usage: plenko [--add FOLDER…]\n"))) << usage.toStdString();
+    for (const char* option : {"--add FOLDER…", "--help", "--version"})
+        EXPECT_TRUE(usage.contains(QString::fromUtf8(option))) << option;
+    EXPECT_TRUE(process.readAllStandardError().isEmpty());
+
+    EXPECT_EQ(run({QStringLiteral("--version")}), 0);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^plenko \\d+\\.\\d+\\.\\d+\n$"))
+                    .match(QString::fromLocal8Bit(process.readAllStandardOutput()))
+                    .hasMatch());
+
+    EXPECT_EQ(run({QStringLiteral("--bogus")}), 2);
+    EXPECT_TRUE(process.readAllStandardOutput().isEmpty());
+    EXPECT_EQ(QString::fromLocal8Bit(process.readAllStandardError()),
+        QStringLiteral("plenko: unknown option --bogus (see plenko --help)\n"));
+
+    // None of them started an instance or reached one.
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("runtime/plenko-notifications/instance.socket"))));
+    EXPECT_FALSE(QFileInfo::exists(databasePath()));
 }
 
 } // namespace

@@ -72,6 +72,40 @@ TEST(SingleInstanceLaunch, ReadsTheItemsAfterAddAndKeepsThemFromQt)
     EXPECT_TRUE(nothingToAdd.request.items.isEmpty());
 }
 
+TEST(SingleInstanceLaunch, HelpVersionAndQtsOwnOptionsAreReadAndAnythingElseIsRefused)
+{
+    using Command = Launch::Command;
+    struct Case {
+        std::vector<const char*> arguments;
+        Command command;
+        QString refusal;
+    };
+    const std::vector<Case> cases = {
+        {{}, Command::run, {}},
+        {{"--help"}, Command::help, {}},
+        {{"-h"}, Command::help, {}},
+        {{"--version"}, Command::version, {}},
+        {{"-platform", "offscreen", "--help"}, Command::help, {}},
+        {{"--platform", "offscreen", "-style=fusion", "-reverse", "--stylesheet", "a.qss"}, Command::run, {}},
+        {{"-qwindowtitle", "--bogus"}, Command::run, {}}, // the title it takes
+        {{"--add", "--help", "--bogus"}, Command::run, {}}, // folders, however they are named
+        {{"--bogus"}, Command::refused, QStringLiteral("plenko: unknown option --bogus (see plenko --help)")},
+        {{"-style=fusion", "-x"}, Command::refused, QStringLiteral("plenko: unknown option -x (see plenko --help)")},
+        {{"--platformx"}, Command::refused, QStringLiteral("plenko: unknown option --platformx (see plenko --help)")},
+        {{"--version=2"}, Command::refused, QStringLiteral("plenko: unknown option --version=2 (see plenko --help)")},
+        {{"--bogus", "--help"}, Command::refused, QStringLiteral("plenko: unknown option --bogus (see plenko --help)")},
+        {{"/home/ada/folder"}, Command::refused,
+            QStringLiteral("plenko: unexpected argument /home/ada/folder; folders to add come after --add (see plenko "
+                           "--help)")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QByteArrayList(c.arguments.begin(), c.arguments.end()).join(' ').toStdString());
+        const Launch launch = launchOf(c.arguments, "/home/ada");
+        EXPECT_EQ(launch.command, c.command);
+        EXPECT_EQ(launch.refusal, c.refusal);
+    }
+}
+
 TEST(SingleInstanceLaunch, CarriesTheLaunchersActivationToken)
 {
     struct Case {
