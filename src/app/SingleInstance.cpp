@@ -204,7 +204,8 @@ std::optional<int> SingleInstance::handOver()
         outcome = InstanceChannel::join(directory, request.request, timeouts);
     } catch (const InstanceMessageError& error) {
         qCWarning(instanceLog) << error.description();
-        printError(QuickActionProvider::unreadableSelectionText());
+        handedOverError = QuickActionProvider::unreadableSelectionText();
+        printError(handedOverError);
         return 1;
     }
     switch (outcome.role) {
@@ -219,9 +220,16 @@ std::optional<int> SingleInstance::handOver()
     }
     // No answer in time: the instance is still starting up, its start failed, or it is stopped or busy.
     const InstanceReply reply = outcome.reply.value_or(InstanceReply::failed(QuickActionProvider::notReadyText()));
-    if (!reply.errorText.isEmpty())
+    if (!reply.errorText.isEmpty()) {
+        handedOverError = reply.errorText;
         printError(reply.errorText);
+    }
     return reply.status;
+}
+
+QString SingleInstance::noticeTitle() const
+{
+    return request.adding ? QStringLiteral("Add to Plenko Board") : QStringLiteral("Plenko");
 }
 
 void SingleInstance::serve(AppModel& model, DesktopApplication& desktop)
@@ -295,8 +303,11 @@ bool SingleInstance::answer(const Pending& asked, const InstanceReply& reply)
 {
     if (asked.responder)
         return asked.responder->reply(reply);
-    if (!reply.errorText.isEmpty())
+    if (!reply.errorText.isEmpty()) {
         printError(reply.errorText);
+        if (notifier)
+            notifier->notify(noticeTitle(), reply.errorText);
+    }
     return true;
 }
 

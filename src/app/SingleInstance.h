@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desktop/DesktopNotifier.h"
 #include "desktop/InstanceChannel.h"
 #include "platform/InstanceMessage.h"
 
@@ -72,11 +73,17 @@ public:
     // standard error; nothing when this process is to run on, as the instance (or alone, when the socket cannot be
     // used). Needs no application object.
     std::optional<int> handOver();
+    // The error text handOver reported; empty when there was none.
+    const QString& handOverError() const { return handedOverError; }
     // Serves the requests, this launch's own first, through the application model's provider. Needs the event loop.
     void serve(AppModel& app, DesktopApplication& application);
 
     // Where an error text for the user goes; standard error unless a test says otherwise.
     std::function<void(const QString& text)> printError;
+    // Where the errors of this launch's own request go as well, under noticeTitle(), when the user would not see
+    // standard error (a file manager's action throws it away); none unless main gives one.
+    std::shared_ptr<DesktopNotifier> notifier;
+    QString noticeTitle() const;
 
     // The item as the instance is to see it: URIs (scheme://…) and absolute paths as given; any other path made
     // absolute against the working folder, its "." parts dropped and its ".." parts resolved as the system resolves
@@ -98,6 +105,7 @@ private:
     Launch request;
     QString directory;
     InstanceChannel::Timeouts timeouts;
+    QString handedOverError;
     FileDescriptor listening;
     std::optional<RuntimeLock> lock;
     std::unique_ptr<InstanceServer> server;

@@ -7,9 +7,11 @@
 #include "app/widgets/PlenkoApp.h"
 #include "app/widgets/PlenkoStyle.h"
 #include "desktop/DesktopApplication.h"
+#include "desktop/DesktopNotifier.h"
 #include "desktop/SleepMonitor.h"
 #include "desktop/Workspace.h"
 #include "desktop/widgets/ClipboardPasteboard.h"
+#include "desktop/widgets/MessageWindowNotifier.h"
 #include "desktop/widgets/QtOpenPanel.h"
 #include "platform/InstallLayout.h"
 #include "platform/JsonPreferenceSuite.h"
@@ -20,6 +22,10 @@
 #include <QSystemTrayIcon>
 
 #include <cstdio>
+
+#include <unistd.h>
+
+#include <qcoro/qcorotask.h>
 
 namespace {
 
@@ -61,6 +67,41 @@ void reportEventsForTests(plenko::AppModel& app, plenko::DesktopApplication& app
         [](const QString& token) { report(QStringLiteral("activated ") + token); });
 }
 
+// Plenko's look and name on the application object.
+void dressApplication()
+{
+    QApplication::setStyle(new plenko::PlenkoStyle);
+    plenko::applyApplicationIdentity(plenko::InstallLayout::ofThisProcess());
+}
+
+// Whether a window on this platform is one the user can see.
+bool windowsAreSeen()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform != QStringLiteral("offscreen") && platform != QStringLiteral("minimal");
+}
+
+// The error of a launch that handed over and is about to end, shown where the user sees it: a desktop notification,
+// else a window that stays until they close it.
+void showBeforeExit(int& qtArgumentCount, char* argv[], const QString& title, const QString& text)
+{
+    // Without a display only the notification can be tried; an application object for the window would fail.
+    if (!qEnvironmentVariableIsSet("WAYLAND_DISPLAY") && !qEnvironmentVariableIsSet("DISPLAY")
+        && !qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+        QCoreApplication core(qtArgumentCount, argv);
+        QCoro::waitFor(plenko::FreedesktopNotifier().notify(title, text));
+        return;
+    }
+    QApplication qtApplication(qtArgumentCount, argv);
+    dressApplication();
+    if (QCoro::waitFor(plenko::FreedesktopNotifier().notify(title, text)) || !windowsAreSeen())
+        return;
+    plenko::MessageWindowNotifier window;
+    QObject::connect(&window, &plenko::MessageWindowNotifier::closed, &qtApplication, &QCoreApplication::quit);
+    QCoro::waitFor(window.notify(title, text));
+    qtApplication.exec();
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -83,18 +124,28 @@ int main(int argc, char* argv[])
 
     // First of all: a launch that finds Plenko running hands its folders over and ends here, without a display.
     plenko::SingleInstance instance(launch);
-    if (const std::optional<int> status = instance.handOver())
+    int qtArgumentCount = instance.launch().qtArgumentCount;
+    // A file manager's action throws standard error away: what it says is shown where the user sees it as well.
+    const bool errorsUnseen = !::isatty(STDERR_FILENO);
+    if (const std::optional<int> status = instance.handOver()) {
+        if (errorsUnseen && !instance.handOverError().isEmpty())
+            showBeforeExit(qtArgumentCount, argv, instance.noticeTitle(), instance.handOverError());
         return *status;
+    }
 
     // Before QApplication, so that every thread starts with these signals blocked: a SIGTERM from the session, like
     // Ctrl+C in a terminal, is a quit request that the delegate answers.
     plenko::TerminationSignals termination;
-    int qtArgumentCount = instance.launch().qtArgumentCount;
     QApplication qtApplication(qtArgumentCount, argv);
-    QApplication::setStyle(new plenko::PlenkoStyle);
-    plenko::applyApplicationIdentity(plenko::InstallLayout::ofThisProcess());
+    dressApplication();
     // Every quit goes through the delegate.
     QApplication::setQuitOnLastWindowClosed(false);
+    if (errorsUnseen) {
+        auto notifications = std::make_shared<plenko::FreedesktopNotifier>();
+        instance.notifier = windowsAreSeen() ? std::make_shared<plenko::FallbackNotifier>(
+                                notifications, std::make_shared<plenko::MessageWindowNotifier>())
+                                             : std::shared_ptr<plenko::DesktopNotifier>(notifications);
+    }
 
     plenko::DesktopApplication application;
     QObject::connect(
@@ -127,5 +178,6 @@ int main(int argc, char* argv[])
         status = qtApplication.exec();
     }
     application.setDelegate(nullptr);
+    instance.notifier.reset();
     return status;
 }

@@ -1,7 +1,9 @@
 #include "storage/SQLiteConnection.h"
 #include "storage/SQLiteStatement.h"
 #include "storage/Schema.h"
+#include "support/FakeNotifications.h"
 #include "support/OpenSessionFile.h"
+#include "support/PrivateBus.h"
 #include "support/TempDir.h"
 
 #include <QFile>
@@ -15,6 +17,10 @@
 #include <climits>
 #include <vector>
 
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 namespace plenko {
 namespace {
 
@@ -22,7 +28,8 @@ constexpr int processTimeout = 60000; // milliseconds
 const QString container = QStringLiteral("K4T7Q2WZ8N.group.io.fennimark.Plenko");
 
 // The environment of a home of its own, with the application telling where it stands on standard output.
-QProcessEnvironment homeOfItsOwn(const test::TempDir& dir, const QString& dataHome)
+QProcessEnvironment homeOfItsOwn(const test::TempDir& dir, const QString& dataHome,
+    const QString& sessionBus = QStringLiteral("unix:path=/nonexistent"))
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
@@ -36,8 +43,9 @@ QProcessEnvironment homeOfItsOwn(const test::TempDir& dir, const QString& dataHo
     environment.remove(QStringLiteral("PLENKO_APP_GROUP"));
     environment.remove(QStringLiteral("XDG_ACTIVATION_TOKEN"));
     environment.remove(QStringLiteral("DESKTOP_STARTUP_ID"));
-    // Whatever system bus the machine has plays no part.
+    // Whatever buses the machine has play no part: no notification reaches the desktop of whoever runs the tests.
     environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent"));
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), sessionBus);
     return environment;
 }
 
@@ -46,9 +54,15 @@ QProcessEnvironment homeOfItsOwn(const test::TempDir& dir, const QString& dataHo
 class PlenkoProcess {
 public:
     explicit PlenkoProcess(const test::TempDir& dir, const QString& dataHome, const QStringList& arguments = {})
+        : PlenkoProcess(homeOfItsOwn(dir, dataHome), arguments, QProcess::ForwardedErrorChannel)
     {
-        process.setProcessEnvironment(homeOfItsOwn(dir, dataHome));
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    }
+    // With the environment given; with separate channels standard error is a pipe, as a file manager's action has it.
+    PlenkoProcess(
+        const QProcessEnvironment& environment, const QStringList& arguments, QProcess::ProcessChannelMode channels)
+    {
+        process.setProcessEnvironment(environment);
+        process.setProcessChannelMode(channels);
         process.start(QStringLiteral(PLENKO_BINARY_DIR "/plenko"), arguments);
     }
     ~PlenkoProcess()
@@ -118,6 +132,39 @@ Launch launch(const test::TempDir& dir, const QString& dataHome, const QStringLi
     if (!process.waitForFinished(processTimeout) || process.exitStatus() != QProcess::NormalExit)
         return {};
     return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardError())};
+}
+
+// A launch run while this thread's event loop turns, so that a service of the test's own can answer it; standard
+// error is a pipe, or a terminal when asked for.
+Launch launchServed(const QProcessEnvironment& environment, const QStringList& arguments, bool onTerminal = false)
+{
+    int terminal = -1;
+    int terminalSide = -1;
+    QProcess process;
+    if (onTerminal) {
+        terminal = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (terminal < 0 || ::grantpt(terminal) != 0 || ::unlockpt(terminal) != 0)
+            return {};
+        terminalSide = ::open(::ptsname(terminal), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (terminalSide < 0)
+            return {};
+        process.setChildProcessModifier([terminalSide] { ::dup2(terminalSide, STDERR_FILENO); });
+    }
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(PLENKO_BINARY_DIR "/plenko"), arguments);
+    const bool ended = QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, processTimeout);
+    Launch result;
+    if (ended && process.exitStatus() == QProcess::NormalExit)
+        result = {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardError())};
+    if (onTerminal) {
+        char bytes[4096];
+        const ssize_t count = ::read(terminal, bytes, sizeof bytes);
+        if (count > 0)
+            result.errors = QString::fromLocal8Bit(bytes, count).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        ::close(terminalSide);
+        ::close(terminal);
+    }
+    return result;
 }
 
 class PlenkoProcessTest : public ::testing::Test {
@@ -344,6 +391,46 @@ TEST_F(PlenkoProcessTest, HelpAndVersionArePrintedAndAnUnknownOptionIsRefused)
     // None of them started an instance or reached one.
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("runtime/plenko-notifications/instance.socket"))));
     EXPECT_FALSE(QFileInfo::exists(databasePath()));
+}
+
+TEST_F(PlenkoProcessTest, WhereStandardErrorIsNoTerminalAFailureIsADesktopNotificationAsWell)
+{
+    test::PrivateBus bus;
+    if (bus.address.isEmpty())
+        GTEST_SKIP() << "no dbus-daemon to stand in for the session bus";
+    QDBusConnection service = bus.connect(QStringLiteral("plenko-test-notifications"));
+    test::FakeNotifications notifications;
+    ASSERT_TRUE(
+        service.registerObject(test::FakeNotifications::path(), &notifications, QDBusConnection::ExportAllSlots));
+    ASSERT_TRUE(service.registerService(QStringLiteral("org.freedesktop.Notifications")));
+    const QProcessEnvironment environment = homeOfItsOwn(dir, dataHome(), bus.address);
+    const QString file = dir.writeFile(QStringLiteral("notes.txt"), "notes");
+
+    // The first launch becomes the instance, and its own request fails once it has started up.
+    PlenkoProcess plenko(environment, {QStringLiteral("--add"), file}, QProcess::SeparateChannels);
+    ASSERT_TRUE(plenko.waitFor(QStringLiteral("startup ready"))) << plenko.lines.join(u'\n').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notifications.shown.size() == 1; }, processTimeout));
+    EXPECT_EQ(notifications.shown.first().applicationName, QStringLiteral("Plenko"));
+    EXPECT_EQ(notifications.shown.first().summary, QStringLiteral("Add to Plenko Board"));
+    EXPECT_EQ(
+        notifications.shown.first().body, QStringLiteral("Plenko tracks folders, not files. Select a folder instead."));
+
+    // A launch that hands over and is refused shows its reason before it ends.
+    const Launch refused = launchServed(environment, {QStringLiteral("--add"), file + QStringLiteral("-gone")});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.errors, QStringLiteral("Plenko could not read the selection.\n"));
+    ASSERT_EQ(notifications.shown.size(), 2);
+    EXPECT_EQ(notifications.shown.last().body, QStringLiteral("Plenko could not read the selection."));
+
+    // On a terminal, the terminal is where the user reads it.
+    const Launch onTerminal = launchServed(environment, {QStringLiteral("--add"), file}, true);
+    EXPECT_EQ(onTerminal.status, 1);
+    EXPECT_EQ(onTerminal.errors, QStringLiteral("Plenko tracks folders, not files. Select a folder instead.\n"));
+    EXPECT_EQ(notifications.shown.size(), 2);
+
+    plenko.process.terminate();
+    ASSERT_TRUE(plenko.finish());
+    EXPECT_EQ(plenko.process.exitCode(), 0);
 }
 
 } // namespace

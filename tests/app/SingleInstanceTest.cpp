@@ -266,6 +266,28 @@ TEST_F(SingleInstanceTest, TheInstancesOwnFailureGoesToItsStandardError)
     EXPECT_EQ(printed, QStringList {QuickActionProvider::foldersNotFilesText()});
 }
 
+TEST_F(SingleInstanceTest, WhereStandardErrorIsNotSeenTheInstancesOwnFailureIsANoticeAsWell)
+{
+    const auto first = instance(adding({bytes(alpha) + "-gone"}));
+    auto notifier = std::make_shared<test::FakeDesktopNotifier>();
+    first->notifier = notifier;
+    ASSERT_EQ(first->handOver(), std::nullopt);
+    const auto app = makeApp();
+    first->serve(*app, application);
+    test::await(app->start());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !notifier->messages.isEmpty(); }, patience));
+    EXPECT_EQ(notifier->messages,
+        (QList<std::pair<QString, QString>> {
+            {QStringLiteral("Add to Plenko Board"), QuickActionProvider::unreadableSelectionText()}}));
+    EXPECT_EQ(printed, QStringList {QuickActionProvider::unreadableSelectionText()});
+
+    // What the launches that hand over are told is theirs to show.
+    auto later = launchLater({{}, {bytes(file)}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return isDone(later); }, patience));
+    EXPECT_EQ(later.get().reply, InstanceReply::failed(QuickActionProvider::foldersNotFilesText()));
+    EXPECT_EQ(notifier->messages.size(), 1);
+}
+
 TEST_F(SingleInstanceTest, ALaunchWithoutFoldersBringsTheWindowToTheFrontAtOnce)
 {
     const auto first = instance({});
@@ -357,6 +379,7 @@ TEST_F(SingleInstanceTest, ALaunchWithMoreItemsThanARequestHoldsIsRefusedWithout
     const auto tooMany = instance(adding(QList<QByteArray>(InstanceMessage::maximumItems + 1, bytes(alpha))));
     EXPECT_EQ(tooMany->handOver(), 1);
     EXPECT_EQ(printed, QStringList {QuickActionProvider::unreadableSelectionText()});
+    EXPECT_EQ(tooMany->handOverError(), QuickActionProvider::unreadableSelectionText());
     EXPECT_FALSE(QFileInfo::exists(runtime + u'/' + InstanceChannel::socketName()));
 }
 

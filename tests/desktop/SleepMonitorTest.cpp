@@ -1,13 +1,10 @@
 #include "desktop/SleepMonitor.h"
 
-#include "support/TempDir.h"
+#include "support/PrivateBus.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusUnixFileDescriptor>
-#include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QtCore/qtestsupport_core.h>
 
 #include <gtest/gtest.h>
@@ -57,48 +54,6 @@ public Q_SLOTS:
     }
 };
 
-// A bus daemon of the test's own, standing in for the system bus.
-class PrivateBus {
-public:
-    PrivateBus()
-    {
-        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        if (daemon.isEmpty())
-            return;
-        const QString config = dir.writeFile(QStringLiteral("bus.conf"),
-            "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-            " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-            "<busconfig><type>session</type><listen>unix:path="
-                + QFile::encodeName(dir.filePath(QStringLiteral("socket")))
-                + "</listen><auth>EXTERNAL</auth><policy context=\"default\"><allow send_destination=\"*\"/>"
-                  "<allow receive_sender=\"*\"/><allow own=\"*\"/></policy></busconfig>\n");
-        process.start(daemon,
-            {QStringLiteral("--nofork"), QStringLiteral("--print-address"), QStringLiteral("--config-file=") + config});
-        if (process.waitForReadyRead(busTimeout))
-            address = QString::fromUtf8(process.readLine()).trimmed();
-    }
-    ~PrivateBus()
-    {
-        for (const QString& name : names)
-            QDBusConnection::disconnectFromBus(name);
-        process.kill();
-        process.waitForFinished(busTimeout);
-    }
-
-    QDBusConnection connect(const QString& name)
-    {
-        names.append(name);
-        return QDBusConnection::connectToBus(address, name);
-    }
-
-    QString address;
-
-private:
-    test::TempDir dir;
-    QProcess process;
-    QStringList names;
-};
-
 QDBusMessage prepareForSleep(bool start)
 {
     QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/login1"),
@@ -120,7 +75,7 @@ TEST(LogindSleepMonitor, WithoutASystemBusNothingHappensAndNothingFails)
 
 TEST(LogindSleepMonitor, HoldsADelayInhibitorUntilTheHandlerIsDoneWithTheSleep)
 {
-    PrivateBus bus;
+    test::PrivateBus bus;
     if (bus.address.isEmpty())
         GTEST_SKIP() << "no dbus-daemon to stand in for the system bus";
     QDBusConnection service = bus.connect(QStringLiteral("plenko-test-login1"));
@@ -167,7 +122,7 @@ TEST(LogindSleepMonitor, HoldsADelayInhibitorUntilTheHandlerIsDoneWithTheSleep)
 
 TEST(LogindSleepMonitor, WithoutLogindNoInhibitorIsHeldAndNothingFails)
 {
-    PrivateBus bus;
+    test::PrivateBus bus;
     if (bus.address.isEmpty())
         GTEST_SKIP() << "no dbus-daemon to stand in for the system bus";
     QDBusConnection client = bus.connect(QStringLiteral("plenko-test-client-alone"));

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "desktop/DesktopNotifier.h"
 #include "desktop/OpenPanel.h"
 #include "desktop/Pasteboard.h"
 #include "desktop/Workspace.h"
 
 #include <QStringList>
+
+#include <utility>
 
 namespace plenko::test {
 
@@ -46,6 +49,19 @@ public:
         contents.clear();
     }
     void setString(const QString& text) override { contents = text; }
+};
+
+// Records each message, and shows it or not, as told.
+class FakeDesktopNotifier final : public DesktopNotifier {
+public:
+    QList<std::pair<QString, QString>> messages; // title, text
+    bool shows = true;
+
+    QCoro::Task<bool> notify(QString title, QString text) override
+    {
+        messages.append({title, text});
+        co_return shows;
+    }
 };
 
 } // namespace plenko::test
