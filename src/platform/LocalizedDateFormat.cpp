@@ -204,6 +204,8 @@ QString LocalizedDateFormat::editorFormat() const
 
 QString LocalizedDateFormat::format(const QDateTime& moment) const
 {
+    if (!moment.isValid())
+        return QString(); // rather than the date of its 0, in 1970
     const QDateTime local = moment.toTimeZone(timeZone);
     // Without ICU the locale's own short forms still name the day or the time.
     if (!formatter) {

@@ -33,7 +33,7 @@ public:
 
     // The locale's pattern for the skeleton, in ICU's pattern syntax ("MMM d").
     const QString& pattern() const { return localPattern; }
-    // The date of the moment in the time zone, written with the pattern.
+    // The date of the moment in the time zone, written with the pattern; empty for an invalid moment.
     QString format(const QDateTime& moment) const;
     // The pattern as a display format of QDateTimeEdit, so that an editor writes what format() writes.
     QString editorFormat() const;

@@ -38,7 +38,7 @@ Card readCard(const SQLiteStatement& row)
     card.displayPath = row.requiredText(2);
     card.displayName = row.requiredText(3);
     card.projectID = row.optionalText(6);
-    card.deadline = row.optionalDate(7);
+    card.deadline = optionalShowableDate(row, 7, table, card.id, QStringLiteral("deadline"));
     card.sortOrder = row.real(8);
     card.isMissing = row.flag(9);
     card.createdAt = row.date(10);

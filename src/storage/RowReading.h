@@ -24,6 +24,12 @@ E requiredEnumeration(
             + (text ? QString::fromUtf8(*text) : QStringLiteral("NULL")) + u'\'');
 }
 
+// An optional date that must be whole seconds within the years a date can show. Anything else the column
+// holds (text, a real, bytes, a moment out of that range) reads as none, and is logged, rather than as some
+// other date.
+std::optional<Timestamp> optionalShowableDate(
+    const SQLiteStatement& row, int column, const QString& table, const QString& id, const QString& what);
+
 // The largest value a one-column max() query gives, plus 1.0; 0.0 when it gives none. New items go last.
 double oneAfterLargest(SQLiteConnection& connection, const QString& sql, const SQLiteValue& key);
 

@@ -137,6 +137,13 @@ std::optional<qint64> SQLiteStatement::optionalInteger(int index) const
     return integer(index);
 }
 
+std::optional<qint64> SQLiteStatement::storedInteger(int index) const
+{
+    if (sqlite3_column_type(stmt, index) != SQLITE_INTEGER)
+        return std::nullopt;
+    return integer(index);
+}
+
 bool SQLiteStatement::flag(int index) const
 {
     return integer(index) == 1;

@@ -44,6 +44,9 @@ public:
     std::optional<QByteArrayView> optionalUtf8(int index) const;
     qint64 integer(int index) const;
     std::optional<qint64> optionalInteger(int index) const;
+    // The integer the column holds as such; none for NULL, text, a real or bytes, which a read as an
+    // integer would turn into some number.
+    std::optional<qint64> storedInteger(int index) const;
     bool flag(int index) const;
     double real(int index) const;
     Timestamp date(int index) const;

@@ -27,12 +27,18 @@ public:
     }
 
     constexpr qint64 secsSinceEpoch() const { return seconds; }
+    // Whether the moment lies in the years 1 to 9999 (UTC), the dates that every date format and picker
+    // writes. A stored number may lie anywhere in the 64-bit range, where a date would read as nonsense.
+    constexpr bool isShowable() const { return seconds >= earliestShowable && seconds <= latestShowable; }
     QDateTime toDateTime() const { return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC); }
     operator QDateTime() const { return toDateTime(); } // NOLINT(google-explicit-constructor)
 
     constexpr Timestamp addSecs(qint64 secs) const { return fromSecsSinceEpoch(saturatingAdd(seconds, secs)); }
 
     constexpr auto operator<=>(const Timestamp&) const = default;
+
+    static constexpr qint64 earliestShowable = -62135596800; // 0001-01-01 00:00:00
+    static constexpr qint64 latestShowable = 253402300799; // 9999-12-31 23:59:59
 
 private:
     static constexpr qint64 floorDiv(qint64 value, qint64 divisor)

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace plenko;
 using namespace Qt::StringLiterals;
 using plenko::test::await;
@@ -205,6 +207,54 @@ TEST_F(SessionsSectionTest, CancelClosesTheSheetAtOnceAndALateSaveClosesOnlyItsO
     settle();
     EXPECT_EQ(sessions().activeSheet(), u"add"_s);
     EXPECT_TRUE(editorButton(u"save"_s).isEnabled());
+}
+
+// Stored times may lie anywhere in the 64-bit range: a start that no date can show reads as unknown, never as
+// 1970, and lengths and their total saturate.
+TEST_F(SessionsSectionTest, StoredTimesNoDateCanShowReadAsUnknownAndLengthsSaturate)
+{
+    constexpr qint64 lowest = std::numeric_limits<qint64>::min();
+    constexpr qint64 highest = std::numeric_limits<qint64>::max();
+    constexpr qint64 lastShown = Timestamp::latestShowable;
+    const QString longest = u"2562047788015215h 30m"_s;
+    const struct {
+        qint64 start;
+        qint64 end;
+        QString startText; // empty: a date of the year 9999
+        QString duration;
+    } cases[] = {
+        {lowest, highest, u"Unknown date"_s, longest},
+        {lowest, t(0), u"Unknown date"_s, longest},
+        {lastShown - 90, highest, QString(), u"2562047717625687h 36m"_s},
+        {lastShown + 1, lastShown + 91, u"Unknown date"_s, u"1m"_s},
+        {Timestamp::earliestShowable - 1, Timestamp::earliestShowable + 59, u"Unknown date"_s, u"1m"_s},
+    };
+    QList<TimeSession> stored;
+    for (const auto& c : cases)
+        stored.append(addSession(card, c.start, c.end));
+    openView(card);
+    SessionListModel& list = sessions().listModel();
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        SCOPED_TRACE(i);
+        const QModelIndex row = list.index(rowOf(stored[i]));
+        const QString startText = list.data(row, SessionListModel::startTextRole).toString();
+        if (cases[i].startText.isEmpty())
+            EXPECT_TRUE(startText.contains(u"9999"_s)) << startText.toStdString();
+        else
+            EXPECT_EQ(startText, cases[i].startText);
+        EXPECT_EQ(list.data(row, SessionListModel::durationTextRole).toString(), cases[i].duration);
+    }
+    EXPECT_EQ(sessions().findChild<DigitsLabel*>(u"totalTracked"_s)->text(), longest);
+
+    // The editor opens at the current time for what it cannot show.
+    sessions().openEditor(stored[0]);
+    ASSERT_TRUE(sessions().editor());
+    EXPECT_EQ(sessions().editor()->start(), now);
+    EXPECT_EQ(sessions().editor()->end(), now);
+    sessions().editor()->reject();
+    sessions().openEditor(stored[2]);
+    EXPECT_EQ(sessions().editor()->start(), Timestamp::fromSecsSinceEpoch(lastShown - 90).toDateTime());
+    EXPECT_EQ(sessions().editor()->end(), now);
 }
 
 TEST(SessionTexts, AnEndBeforeTheStartReadsAsNoTime)

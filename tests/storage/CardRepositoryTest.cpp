@@ -7,6 +7,7 @@
 #include "support/CardRows.h"
 #include "support/DatabaseFixture.h"
 #include "support/FakeFilePlatform.h"
+#include "support/LogCapture.h"
 #include "support/Printers.h"
 
 #include <QFileInfo>
@@ -742,6 +743,39 @@ TEST_F(CardRepositoryTest, TheWriteBackComparesWithTheRowsAsStoredNow)
     await(database->applyResolutions({{card.id, resolution}}, read));
     EXPECT_EQ(stored(card.id), card);
     EXPECT_EQ(postCount(), 1);
+}
+
+// Another program, or an older one, may have stored anything in the deadline column; what is no date that
+// can be shown reads as no deadline rather than as a wrong one.
+TEST_F(CardRepositoryTest, ADeadlineThatIsNoDateInRangeReadsAsNoneAndIsLogged)
+{
+    const struct {
+        const char* stored;
+        std::optional<qint64> read;
+    } cases[] = {
+        {"'2026-03-01'", std::nullopt},
+        {"9223372036854775807", std::nullopt},
+        {"-9223372036854775808", std::nullopt},
+        {"253402300800", std::nullopt}, // the first second of the year 10000
+        {"-62135596801", std::nullopt}, // the last second before the year 1
+        {"1767225600.5", std::nullopt},
+        {"x'0102'", std::nullopt},
+        {"253402300799", 253402300799},
+        {"-62135596800", -62135596800},
+        {"'1767225600'", 1767225600}, // the column's integer affinity stores these as integers
+        {"1767225600.0", 1767225600},
+    };
+    store({makeCard(QStringLiteral("A"))});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        inspect()->execute(QStringLiteral("UPDATE cards SET deadline = %1").arg(QString::fromLatin1(c.stored)));
+        const test::LogCapture log("plenko.storage");
+        const std::optional<Card> card = stored(QStringLiteral("A"));
+        ASSERT_TRUE(card);
+        EXPECT_EQ(card->deadline, c.read ? std::optional(Timestamp::fromSecsSinceEpoch(*c.read)) : std::nullopt);
+        EXPECT_EQ(await(database->fetchCards()).value(0).deadline, card->deadline);
+        EXPECT_EQ(log.contains({QStringLiteral("Row A in cards"), QStringLiteral("deadline")}), !c.read);
+    }
 }
 
 } // namespace

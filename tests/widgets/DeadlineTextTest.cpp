@@ -120,6 +120,7 @@ TEST(DeadlineText, HelpTextIsTheLongDateInTheGivenZoneWithoutATime)
     EXPECT_EQ(deadlineHelpText(deadline, zone("Europe/Berlin"), english), QStringLiteral("Saturday, March 9, 2024"));
     EXPECT_EQ(deadlineHelpText(deadline, zone("Europe/Berlin"), QLocale(QLocale::German, QLocale::Germany)),
         QStringLiteral("Samstag, 9. März 2024"));
+    EXPECT_EQ(deadlineHelpText(QDateTime(), zone("UTC"), english), QString()) << "never the date of 0, in 1970";
 }
 
 } // namespace

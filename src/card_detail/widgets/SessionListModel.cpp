@@ -26,7 +26,7 @@ QVariant SessionListModel::data(const QModelIndex& index, int role) const
         const QTimeZone now = zone();
         if (!startFormat || startFormat->timeZone() != now)
             startFormat = std::make_unique<SessionStartFormat>(now);
-        return startFormat->format(session.startedAt.toDateTime());
+        return startFormat->format(session.startedAt);
     }
     case isRunningRole:
         return session.isRunning();

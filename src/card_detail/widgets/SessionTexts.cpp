@@ -1,5 +1,6 @@
 #include "card_detail/widgets/SessionTexts.h"
 
+#include "core/SaturatingArithmetic.h"
 #include "platform/LocalizedDateFormat.h"
 #include "storage/TimeSession.h"
 #include "time/DurationText.h"
@@ -19,16 +20,18 @@ SessionStartFormat::SessionStartFormat(const QTimeZone& timeZone, const QLocale&
 
 SessionStartFormat::~SessionStartFormat() = default;
 
-QString SessionStartFormat::format(const QDateTime& start) const
+QString SessionStartFormat::format(Timestamp start) const
 {
-    return formatter->format(start);
+    if (!start.isShowable())
+        return SessionTexts::tr("Unknown date");
+    return formatter->format(start.toDateTime());
 }
 
 QString sessionDurationText(const TimeSession& session)
 {
     if (!session.endedAt)
         return QString();
-    const qint64 seconds = session.endedAt->secsSinceEpoch() - session.startedAt.secsSinceEpoch();
+    const qint64 seconds = saturatingSubtract(session.endedAt->secsSinceEpoch(), session.startedAt.secsSinceEpoch());
     return formatDuration(double(std::max<qint64>(seconds, 0)));
 }
 

@@ -171,8 +171,10 @@ void SessionsSection::openEditor(const TimeSession& session)
         auto updating = self->detail->updateSession(std::move(edited));
         closeWhenDone(self, shown, std::move(updating));
     };
-    const QDateTime end = session.endedAt ? session.endedAt->toDateTime() : clock();
-    present(new SessionEditor(tr("Edit Session"), session.startedAt.toDateTime(), end, std::move(save),
+    // A stored time that no date can show opens at the current time, for the user to put right.
+    const auto initial
+        = [this](std::optional<Timestamp> time) { return time && time->isShowable() ? time->toDateTime() : clock(); };
+    present(new SessionEditor(tr("Edit Session"), initial(session.startedAt), initial(session.endedAt), std::move(save),
                 [self] {
                     if (self)
                         self->closeSheet();
