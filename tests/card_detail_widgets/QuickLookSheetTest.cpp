@@ -1,12 +1,17 @@
 #include "DetailViewFixture.h"
 
 #include "card_detail/widgets/FilePreview.h"
+#include "card_detail/widgets/PicturePreview.h"
 #include "card_detail/widgets/QuickLookSheet.h"
+#include "support/LogCapture.h"
+#include "support/PaintedImage.h"
 #include "widgets/ElidedLabel.h"
 
 #include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -123,6 +128,89 @@ TEST_F(FilePreviewTest, APictureBeyondTheAllocationLimitIsNotDecodedWhole)
     ASSERT_EQ(scaled.kind, FilePreview::Kind::picture);
     EXPECT_LE(qint64(scaled.picture.width()) * scaled.picture.height() * 4, limits.pictureBytes);
     EXPECT_GT(scaled.picture.width(), 0);
+}
+
+// A photo of 8000 × 6000 pixels decodes to 183 MiB, past the limit Qt's readers keep by default (128 MiB):
+// asking for any size within that limit is not enough, as the decoder first makes its own shrunk size.
+TEST_F(FilePreviewTest, ALargePhotoPastQtsOwnLimitPreviewsScaledDownWithItsAspect)
+{
+    const QSize large(8000, 6000);
+    ASSERT_GT(qint64(large.width()) * large.height() * 4, qint64(QImageReader::allocationLimit()) * 1024 * 1024);
+    // Two colours make a colour JPEG without holding the whole picture at four bytes a pixel first.
+    QImage photo(large, QImage::Format_Indexed8);
+    photo.setColorTable({qRgb(0x2A, 0x78, 0xD6), qRgb(0xD6, 0x2A, 0x2A)});
+    photo.fill(0);
+    const QString path = write(u"photo.jpg"_s, encoded(photo, "JPEG"));
+    photo = QImage();
+
+    const test::LogCapture imageLog("qt.gui.imageio");
+    const FilePreview preview = FilePreview::load(path);
+    ASSERT_EQ(preview.kind, FilePreview::Kind::picture);
+    const QSize shown = preview.picture.size();
+    EXPECT_EQ(qint64(shown.width()) * large.height(), qint64(shown.height()) * large.width()) << "its aspect kept";
+    EXPECT_GE(shown.width(), 1000);
+    EXPECT_LE(qint64(shown.width()) * shown.height() * 4, FilePreview::Limits().pictureBytes);
+    EXPECT_EQ(imageLog.messages(), QStringList());
+}
+
+// A picture with a red band at each end of its longer side, blue between them.
+QImage banded(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QPainter painter(&image);
+    const bool wide = size.width() >= size.height();
+    const int band = (wide ? size.width() : size.height()) / 10;
+    painter.fillRect(wide ? QRect(0, 0, band, size.height()) : QRect(0, 0, size.width(), band), Qt::red);
+    painter.fillRect(
+        wide ? QRect(size.width() - band, 0, band, size.height()) : QRect(0, size.height() - band, size.width(), band),
+        Qt::red);
+    return image;
+}
+
+// Where the widget paints, as the bounds of what it leaves not transparent.
+QRect paintedArea(QWidget& widget, QImage& image)
+{
+    image = QImage(widget.size(), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    widget.render(&image, {}, {}, QWidget::DrawChildren);
+    QRect area;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(image.pixel(x, y)) > 128)
+                area |= QRect(x, y, 1, 1);
+        }
+    }
+    return area;
+}
+
+TEST(PicturePreview, APictureIsDrawnWholeWithItsAspectAndNeverEnlarged)
+{
+    PicturePreview preview;
+    preview.resize(200, 200);
+    const struct {
+        QSize picture;
+        QRect drawn;
+    } cases[] = {
+        {{400, 100}, {0, 75, 200, 50}}, // wider than the preview only
+        {{100, 400}, {75, 0, 50, 200}}, // taller only
+        {{800, 400}, {0, 50, 200, 100}}, {{100, 50}, {50, 75, 100, 50}}, // smaller: as it is, centred
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.picture.width() << "x" << c.picture.height());
+        preview.setPicture(banded(c.picture));
+        QImage image;
+        EXPECT_EQ(paintedArea(preview, image), c.drawn);
+        // Both ends of its longer side show, so nothing of it is cut off.
+        const bool wide = c.picture.width() >= c.picture.height();
+        const QPoint first
+            = wide ? QPoint(c.drawn.left() + 1, c.drawn.center().y()) : QPoint(c.drawn.center().x(), c.drawn.top() + 1);
+        const QPoint last = wide ? QPoint(c.drawn.right() - 1, c.drawn.center().y())
+                                 : QPoint(c.drawn.center().x(), c.drawn.bottom() - 1);
+        EXPECT_TRUE(test::sameColour(image.pixelColor(first), Qt::red, 40));
+        EXPECT_TRUE(test::sameColour(image.pixelColor(last), Qt::red, 40));
+        EXPECT_TRUE(test::sameColour(image.pixelColor(c.drawn.center()), Qt::blue, 40));
+    }
 }
 
 class QuickLookSheetTest : public test::DetailViewTest {

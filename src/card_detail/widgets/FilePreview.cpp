@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -69,6 +68,26 @@ QString decodeText(const QByteArray& head)
     return decoder(head);
 }
 
+qint64 pictureBytes(qint64 width, qint64 height)
+{
+    return width * height * 4;
+}
+
+// The size to ask a JPEG reader for so that what it decodes fits the limit: the decoder shrinks by a half,
+// a quarter or an eighth as it reads, and Qt checks its own allocation limit against that decoded size,
+// not against the size asked for. Asking for such a fraction, rounded down, makes the decoder produce at
+// most that fraction rounded up. None when even an eighth is too large.
+std::optional<QSize> shrunkWithin(QSize size, qint64 limit)
+{
+    for (int divisor = 2; divisor <= 8; divisor *= 2) {
+        const qint64 decodedWidth = (size.width() + divisor - 1) / divisor;
+        const qint64 decodedHeight = (size.height() + divisor - 1) / divisor;
+        if (pictureBytes(decodedWidth, decodedHeight) <= limit)
+            return QSize(std::max(1, size.width() / divisor), std::max(1, size.height() / divisor));
+    }
+    return std::nullopt;
+}
+
 std::optional<QImage> readPicture(QFile& file, qint64 limit)
 {
     if (!file.seek(0))
@@ -78,14 +97,16 @@ std::optional<QImage> readPicture(QFile& file, qint64 limit)
     const QSize size = reader.size();
     if (!size.isValid() || size.isEmpty())
         return std::nullopt;
-    const qint64 bytes = qint64(size.width()) * qint64(size.height()) * 4;
-    if (bytes > limit) {
+    // Past Qt's own limit the reader refuses the picture whatever ours allows.
+    if (const int megabytes = QImageReader::allocationLimit(); megabytes > 0)
+        limit = std::min(limit, qint64(megabytes) * 1024 * 1024);
+    if (pictureBytes(size.width(), size.height()) > limit) {
         // Only JPEG decodes straight to a smaller size; every other reader would allocate the whole
         // picture first.
-        if (reader.format() != "jpeg")
+        const std::optional<QSize> scaled = reader.format() == "jpeg" ? shrunkWithin(size, limit) : std::nullopt;
+        if (!scaled)
             return std::nullopt;
-        const double scale = std::sqrt(double(limit) / double(bytes));
-        reader.setScaledSize(QSize(std::max(1, int(size.width() * scale)), std::max(1, int(size.height() * scale))));
+        reader.setScaledSize(*scaled);
     }
     QImage picture = reader.read();
     if (picture.isNull())
