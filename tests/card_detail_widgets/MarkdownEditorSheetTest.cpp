@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -132,6 +133,21 @@ TEST_F(GoalEditingTest, TheGoalBoxOpensAWindowModalEditorThatStoresTheTrimmedGoa
     view->goalEditor()->findChild<QPushButton*>(u"save"_s)->click();
     settle();
     EXPECT_EQ(stored(card.id)->goal, std::nullopt);
+}
+
+TEST_F(GoalEditingTest, AskingToEditTheGoalTwiceLeavesOneSheetWithItsDraft)
+{
+    openView(card);
+    auto* box = view->findChild<GoalBox*>();
+    box->click();
+    QPointer<MarkdownEditorSheet> first = view->goalEditor();
+    ASSERT_TRUE(first);
+    first->findChild<QPlainTextEdit*>()->setPlainText(u"Half typed"_s);
+    box->click();
+    view->editGoal();
+    EXPECT_EQ(view->goalEditor(), first.data());
+    EXPECT_EQ(window->findChildren<MarkdownEditorSheet*>().size(), 1);
+    EXPECT_EQ(first->findChild<QPlainTextEdit*>()->toPlainText(), u"Half typed"_s);
 }
 
 TEST_F(GoalEditingTest, ALongGoalShowsEightLinesEndingInAnEllipsis)
