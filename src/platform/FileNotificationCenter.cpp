@@ -48,7 +48,7 @@ int closeAfterWriting(FileDescriptor file)
 
 // Closing a file opened for writing is the event observers wait for. Nothing is written and nothing is
 // truncated, and the file is looked at (without opening it) before it is opened for writing.
-int announce(int directory, const QByteArray& file)
+int announce(int directory, const QByteArray& file, const std::function<void()>& beforeOpening)
 {
     // A post of another process may make the file between the two looks; the second one finds it.
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -67,6 +67,8 @@ int announce(int directory, const QByteArray& file)
         struct stat found { };
         if (::fstat(existing.get(), &found) != 0 || !isSignalFile(found))
             return NotificationCenter::statusFailed;
+        if (beforeOpening)
+            beforeOpening();
         FileDescriptor out(::openat(directory, file.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         if (!out.isValid())
             return NotificationCenter::statusFailed;
@@ -193,7 +195,7 @@ int FileNotificationCenter::post(const QString& name)
     const FileDescriptor directory = openPrivateDirectory(QFile::encodeName(path));
     if (!directory.isValid())
         return statusFailed;
-    return announce(directory.get(), *file);
+    return announce(directory.get(), *file, beforeOpening);
 }
 
 std::optional<QString> FileNotificationCenter::problem() const

@@ -2,6 +2,8 @@
 
 #include "platform/NotificationCenter.h"
 
+#include <functional>
+
 namespace plenko {
 
 class Environment;
@@ -29,8 +31,13 @@ public:
     // making it when it is missing.
     std::optional<QString> problem() const override;
 
+    // Called by a post between its look at the name's file and its opening of it, for tests that put
+    // something else there meanwhile.
+    void setBeforeOpening(std::function<void()> hook) { beforeOpening = std::move(hook); }
+
 private:
     QString path;
+    std::function<void()> beforeOpening;
 };
 
 } // namespace plenko

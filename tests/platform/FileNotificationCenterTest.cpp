@@ -1,5 +1,7 @@
 #include "platform/FileNotificationCenter.h"
 
+#include "platform/FileDescriptor.h"
+
 #include "support/FakeAppGroupPlatform.h"
 #include "support/PostingChild.h"
 #include "support/Printers.h"
@@ -16,7 +18,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string_view>
 #include <thread>
+
+#include <fcntl.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -253,6 +258,54 @@ TEST_F(FileNotificationCenterTest, PostingWritesNothingAndRefusesAnythingButAFil
         EXPECT_EQ(center.post(changeName), NotificationCenter::statusFailed);
         EXPECT_EQ(contents(precious), "keep me");
     }
+}
+
+// The name's file may be swapped for another between the post's look at it and its opening: the post
+// then refuses, and writes nothing through what it opened.
+TEST_F(FileNotificationCenterTest, APostNeverWritesThroughAFileSwappedInAfterItsLook)
+{
+    const QString file = directory + u'/' + changeName;
+    const QByteArray native = QFile::encodeName(file);
+    const QString precious = temp.writeFile(QStringLiteral("precious.txt"), "keep me");
+    FileDescriptor reader;
+    const struct {
+        const char* what;
+        std::function<bool()> swap;
+    } swaps[] = {
+        {"another file of its own",
+            [&] {
+                const QString other = temp.writeFile(QStringLiteral("notifications/other"), "another file");
+                return ::rename(QFile::encodeName(other).constData(), native.constData()) == 0;
+            }},
+        {"a hard link to a file elsewhere",
+            [&] { return ::link(QFile::encodeName(precious).constData(), native.constData()) == 0; }},
+        {"a symbolic link", [&] { return QFile::link(precious, file); }},
+        {"a named pipe that is being read",
+            [&] {
+                if (::mkfifo(native.constData(), 0600) != 0)
+                    return false;
+                reader = FileDescriptor(::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+                return reader.isValid();
+            }},
+    };
+    for (const auto& c : swaps) {
+        SCOPED_TRACE(c.what);
+        // A file that a post made, so that the look finds what it wants.
+        QFile::remove(file);
+        ASSERT_EQ(center.post(changeName), NotificationCenter::statusOk);
+        int swapped = 0;
+        center.setBeforeOpening([&] {
+            EXPECT_EQ(::unlink(native.constData()), 0);
+            EXPECT_TRUE(c.swap());
+            ++swapped;
+        });
+        EXPECT_EQ(center.post(changeName), NotificationCenter::statusFailed);
+        center.setBeforeOpening({});
+        EXPECT_EQ(swapped, 1);
+        EXPECT_EQ(contents(precious), "keep me");
+    }
+    char byte = 0;
+    EXPECT_LE(::read(reader.get(), &byte, 1), 0) << "nothing came through the pipe";
 }
 
 TEST(FileNotificationCenterDirectory, UsesRuntimeDirectoryOnlyWhenItIsUsable)
