@@ -2,6 +2,7 @@
 
 #include "board/BoardLog.h"
 #include "core/Error.h"
+#include "core/IsolatedText.h"
 #include "platform/LocalFilePath.h"
 #include "storage/BookmarkError.h"
 #include "storage/Identifier.h"
@@ -43,7 +44,7 @@ QString failureLine(const QUrl& folder, const std::exception_ptr& failure)
 {
     qCWarning(boardLog).noquote()
         << QStringLiteral("Could not add %1: %2").arg(plainPath(folder), describeForLog(failure));
-    return lastPathComponent(plainPath(folder)) + QStringLiteral(": ") + describe(failure);
+    return isolated(lastPathComponent(plainPath(folder))) + QStringLiteral(": ") + describe(failure);
 }
 
 // Plain text order: by Unicode scalar values of the canonically composed texts, case-sensitive.

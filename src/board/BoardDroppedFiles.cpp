@@ -2,6 +2,7 @@
 
 #include "board/BoardLog.h"
 #include "core/Error.h"
+#include "core/IsolatedText.h"
 #include "storage/ChecklistItem.h"
 #include "storage/Identifier.h"
 #include "storage/SecurityScopedBookmark.h"
@@ -96,7 +97,7 @@ QCoro::Task<std::optional<QString>> BoardModel::addDroppedFiles(QStringList name
         if (failure) {
             qCWarning(boardLog).noquote()
                 << QStringLiteral("Could not put %1 on the checklist: %2").arg(path, describeForLog(failure));
-            lastFailure = name + QStringLiteral(": ") + describe(failure);
+            lastFailure = isolated(name) + QStringLiteral(": ") + describe(failure);
             setErrorMessage(lastFailure);
         }
     }

@@ -2,6 +2,7 @@
 
 #include "board/BoardLog.h"
 #include "core/Error.h"
+#include "core/IsolatedText.h"
 #include "desktop/OpenPanel.h"
 #include "desktop/Pasteboard.h"
 #include "desktop/Workspace.h"
@@ -37,7 +38,7 @@ QFuture<std::optional<QList<FolderEntry>>> listInBackground(FilePlatform files, 
 
 QString unreachableText(const CardResolution& resolution)
 {
-    QString text = QStringLiteral("Plenko cannot reach “") + resolution.displayName + QStringLiteral("”. ");
+    QString text = QStringLiteral("Plenko cannot reach “") + isolated(resolution.displayName) + QStringLiteral("”. ");
     if (resolution.failure)
         text += *resolution.failure + u' ';
     return text + QStringLiteral("If the file manager did not open it, right-click the card and choose ")
@@ -60,7 +61,8 @@ QCoro::Task<> BoardModel::revealInFinder(Card card)
         qCWarning(boardLog).noquote() << QStringLiteral("Could not reveal %1: %2")
                                              .arg(card.displayPath,
                                                  resolution.failure.value_or(QStringLiteral("not found")));
-        setErrorMessage(QStringLiteral("“") + resolution.displayName + QStringLiteral("” could not be opened. ")
+        setErrorMessage(QStringLiteral("“") + isolated(resolution.displayName)
+            + QStringLiteral("” could not be opened. ")
             + resolution.failure.value_or(QStringLiteral("The folder could not be found.")));
         co_return;
     }
@@ -145,14 +147,15 @@ QCoro::Task<> BoardModel::locate(Card card)
     std::optional<QUrl> directory;
     const auto entry = fields.resolutions.constFind(card.id);
     if (entry != fields.resolutions.constEnd() && entry->availability == Availability::unreachable) {
-        message = QStringLiteral("Choose “") + card.displayName + QStringLiteral("” again. Plenko can no longer read ")
+        message = QStringLiteral("Choose “") + isolated(card.displayName)
+            + QStringLiteral("” again. Plenko can no longer read ")
             + QStringLiteral("the folder, and picking it here is what restores access.");
         if (entry->locationURL)
             directory = entry->locationURL->adjusted(QUrl::StripTrailingSlash)
                             .adjusted(QUrl::RemoveFilename)
                             .adjusted(QUrl::StripTrailingSlash);
     } else {
-        message = QStringLiteral("Choose the new location of “") + card.displayName + QStringLiteral("”.");
+        message = QStringLiteral("Choose the new location of “") + isolated(card.displayName) + QStringLiteral("”.");
     }
 
     OpenPanel::Request request = makeOpenPanel(QStringLiteral("Locate"), message, directory);

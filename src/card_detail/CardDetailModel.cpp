@@ -2,6 +2,7 @@
 
 #include "card_detail/CardDetailLog.h"
 #include "core/Error.h"
+#include "core/IsolatedText.h"
 #include "core/ObservedField.h"
 #include "core/SaturatingArithmetic.h"
 #include "platform/BookmarkService.h"
@@ -236,7 +237,7 @@ QCoro::Task<bool> CardDetailModel::markMissingItems(quint64 load)
 
 QString CardDetailModel::folderErrorMessage(const std::exception_ptr& error, const QUrl& folder)
 {
-    const QString name = lastPathComponent(QDir::cleanPath(folder.toLocalFile()));
+    const QString name = isolated(lastPathComponent(QDir::cleanPath(folder.toLocalFile())));
     int code = 0;
     try {
         std::rethrow_exception(error);

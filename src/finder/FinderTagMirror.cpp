@@ -1,6 +1,7 @@
 #include "finder/FinderTagMirror.h"
 
 #include "core/Error.h"
+#include "core/IsolatedText.h"
 #include "core/ObservedField.h"
 #include "core/Turn.h"
 #include "finder/FinderLog.h"
@@ -204,7 +205,7 @@ QCoro::Task<bool> FinderTagMirror::runPass(QList<Card> cards, QHash<QString, Car
             qCWarning(finderLog).noquote()
                 << QStringLiteral("Could not tag %1: %2")
                        .arg(location.toLocalFile(), describeForLog(std::current_exception()));
-            lines.append(card.displayName + QStringLiteral(": ") + describe(std::current_exception()));
+            lines.append(isolated(card.displayName) + QStringLiteral(": ") + describe(std::current_exception()));
             continue;
         }
 
@@ -215,7 +216,7 @@ QCoro::Task<bool> FinderTagMirror::runPass(QList<Card> cards, QHash<QString, Car
             qCWarning(finderLog).noquote()
                 << QStringLiteral("Could not record the tag of %1: %2")
                        .arg(location.toLocalFile(), describeForLog(std::current_exception()));
-            lines.append(card.displayName + QStringLiteral(": ") + describe(std::current_exception()));
+            lines.append(isolated(card.displayName) + QStringLiteral(": ") + describe(std::current_exception()));
         }
         if (!self)
             co_return changed;

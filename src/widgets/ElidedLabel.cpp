@@ -1,5 +1,6 @@
 #include "widgets/ElidedLabel.h"
 
+#include "core/IsolatedText.h"
 #include "widgets/PlainToolTip.h"
 
 #include <QEvent>
@@ -54,7 +55,7 @@ void ElidedLabel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setPen(palette().color(foregroundRole()));
-    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shownText());
+    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, isolated(shownText()));
 }
 
 } // namespace plenko

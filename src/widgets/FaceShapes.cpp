@@ -1,5 +1,7 @@
 #include "widgets/FaceShapes.h"
 
+#include "core/IsolatedText.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -74,7 +76,7 @@ void drawTextLine(QPainter& painter, const QRectF& rect, const QString& text, co
     if (rect.width() <= 0)
         return;
     const QFontMetricsF metrics(font);
-    const QString shown = metrics.elidedText(singleLine(text), mode, rect.width());
+    const QString shown = isolated(metrics.elidedText(singleLine(text), mode, rect.width()));
     painter.save();
     painter.setFont(font);
     painter.setPen(color);

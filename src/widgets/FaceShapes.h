@@ -29,7 +29,7 @@ qreal textWidth(const QString& text, const QFont& font);
 QString singleLine(const QString& text);
 
 // One line of text in rect, vertically centred, elided by `mode` when it does not fit. Literal: no
-// mnemonics, no markup.
+// mnemonics, no markup; drawn as one isolated run, since it may be a name from data.
 void drawTextLine(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font, const QColor& color,
     Qt::TextElideMode mode = Qt::ElideRight);
 

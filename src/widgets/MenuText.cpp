@@ -1,5 +1,6 @@
 #include "widgets/MenuText.h"
 
+#include "core/IsolatedText.h"
 #include "widgets/FaceShapes.h"
 #include "widgets/MnemonicText.h"
 
@@ -7,7 +8,7 @@ namespace plenko {
 
 QString oneLine(QString text)
 {
-    return singleLine(text).replace(u'\t', u' ');
+    return isolated(singleLine(text).replace(u'\t', u' '));
 }
 
 QString menuText(const QString& text)

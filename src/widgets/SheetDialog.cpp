@@ -1,5 +1,7 @@
 #include "widgets/SheetDialog.h"
 
+#include "widgets/MenuText.h"
+
 namespace plenko {
 
 SheetDialog::SheetDialog(std::function<void()> leaveAction, QWidget* parent)
@@ -25,7 +27,7 @@ void SheetDialog::done(int result)
 
 void SheetDialog::setPlainWindowTitle(const QString& title)
 {
-    QString literal = title;
+    QString literal = oneLine(title);
     setWindowTitle(literal.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]")));
 }
 

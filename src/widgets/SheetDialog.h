@@ -17,7 +17,8 @@ public:
     void closeQuietly();
     void done(int result) override;
 
-    // A title from data, shown as written: Qt reads "[*]" in a window title as the mark of unsaved changes.
+    // A title from data, shown as written on one line: Qt reads "[*]" in a window title as the mark of
+    // unsaved changes.
     void setPlainWindowTitle(const QString& title);
 
 protected:

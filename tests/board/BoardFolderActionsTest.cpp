@@ -221,6 +221,26 @@ TEST_F(BoardFolderActionsTest, RevealingAMissingFolderOnlyReportsIt)
     EXPECT_FALSE(stored(card.id)->isMissing);
 }
 
+// A folder's name may hold a direction override; in the sentences that name it, it is one isolated run that
+// cannot turn the rest of the sentence around.
+TEST_F(BoardFolderActionsTest, AFoldersNameInAMessageIsAnIsolatedRun)
+{
+    const QString name = QStringLiteral("rtl\u202Eevil");
+    const QString shown = QStringLiteral("\u2068rtl\u202Eevil\u2069");
+    const Card card = addCard(name);
+    reload();
+    ASSERT_TRUE(QDir(folderOf(name)).removeRecursively());
+
+    test::await(model->revealInFinder(onBoard(card.id)));
+    ASSERT_TRUE(model->errorMessage());
+    EXPECT_TRUE(model->errorMessage()->startsWith(u"“" + shown + u"” could not be opened. "))
+        << model->errorMessage()->toStdString();
+
+    test::await(model->locate(onBoard(card.id)));
+    ASSERT_EQ(openPanel->requests.size(), 1);
+    EXPECT_EQ(openPanel->requests[0].message, u"Choose the new location of “" + shown + u"”.");
+}
+
 TEST_F(BoardFolderActionsTest, RevealingAnUnreachableFolderStillAsksTheFileManager)
 {
     const Card card = addCard(QStringLiteral("Blocked"));

@@ -1,9 +1,11 @@
 #include "board/widgets/BoardColumnView.h"
 #include "board/BoardModel.h"
+#include "board/widgets/BoardView.h"
 #include "board/widgets/CardColumnModel.h"
 #include "board/widgets/CardListView.h"
 #include "board/widgets/DropEventOrigin.h"
 #include "board/widgets/DropTargets.h"
+#include "board/widgets/FilterMenu.h"
 #include "board/widgets/StatusLamp.h"
 #include "support/BoardFixture.h"
 #include "support/FakeConfirmations.h"
@@ -130,6 +132,32 @@ TEST_F(BoardColumnViewTest, TheMenuOffersEveryActionInItsOrder)
     EXPECT_EQ(
         test::menuTexts(*submenu(*menu, u"Project"_s)), (QStringList {u"None"_s, u"-"_s, u"-"_s, u"New Project…"_s}))
         << "no projects: two separators side by side";
+}
+
+// A name may hold a direction override ("rtl" + U+202E + "evil" reads "rtllive"); wherever the board shows
+// one beside other text, it is one isolated run that cannot turn that text around.
+TEST_F(BoardColumnViewTest, NamesInMenusAndQuestionsAreIsolatedRuns)
+{
+    const QString folder = u"rtl\u202Eevil"_s;
+    const QString project = u"\u202Egpj.exe"_s;
+    addProject(project);
+    addCard(folder);
+    test::await(database->findOrCreateTag(u"\u202Egat"_s));
+    reload();
+    const auto view = column(CardStatus::notStarted);
+    const auto menu = view->cardMenu(current(folder));
+    EXPECT_EQ(test::menuTexts(*submenu(*menu, u"Project"_s)).at(2), u"\u2068\u202Egpj.exe\u2069"_s);
+    EXPECT_EQ(BoardColumnView::removalConfirmation(current(folder)).title,
+        u"Remove “\u2068rtl\u202Eevil\u2069” from the board?"_s);
+    EXPECT_EQ(
+        BoardView::droppedFilesConfirmation({{QUrl::fromLocalFile(u"/home/ana/"_s + folder), {u"a.txt"_s}}}).title,
+        u"Add “\u2068rtl\u202Eevil\u2069” to the board?"_s);
+
+    QMenu filters;
+    FilterMenu::fill(filters, *model, view->palette());
+    const QStringList entries = test::menuTexts(filters);
+    EXPECT_TRUE(entries.contains(u"\u2068\u202Egpj.exe\u2069"_s)) << entries.join(u", "_s).toStdString();
+    EXPECT_TRUE(entries.contains(u"\u2068\u202Egat\u2069"_s)) << entries.join(u", "_s).toStdString();
 }
 
 TEST_F(BoardColumnViewTest, TheMenuFollowsTheBoardAsItOpens)

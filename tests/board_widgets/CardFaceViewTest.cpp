@@ -142,7 +142,16 @@ TEST(CardFaceView, TheTitleTakesTwoLinesAtMostAndElidesTheSecond)
     EXPECT_EQ(longTitle.title.height(), 2 * longTitle.titleLineRects[0].height());
 
     // A line break in a title breaks the line; what follows the second line joins it.
-    EXPECT_EQ(laidOut(face(u"First\nSecond\nThird"_s)).titleLines, (QList<QString> {u"First"_s, u"Second Third"_s}));
+    CardFaceValues titled = face();
+    titled.card.title = u"First\nSecond\nThird"_s;
+    EXPECT_EQ(laidOut(titled).titleLines, (QList<QString> {u"First"_s, u"Second Third"_s}));
+    // A folder's name standing in for the title never breaks it, nor grows the card.
+    for (const QString& name :
+        {u"First\nSecond"_s, u"First\rSecond"_s, u"First\u2028Second"_s, u"First\u2029Second"_s}) {
+        const CardFaceLayout named = laidOut(face(name));
+        EXPECT_EQ(named.titleLines, QList<QString> {u"First Second"_s}) << name.toStdString();
+        EXPECT_EQ(named.height, laidOut(face(u"First Second"_s)).height);
+    }
 
     // A word longer than the line breaks inside itself rather than running past the badge.
     const CardFaceLayout oneWord = laidOut(face(QString(80, u'W'), Priority::now));

@@ -2,6 +2,7 @@
 
 #include "card_detail/widgets/CardHeaderSection.h"
 #include "card_detail/widgets/CardPropertiesSection.h"
+#include "card_detail/widgets/MarkdownEditorSheet.h"
 #include "card_detail/widgets/TagsBlock.h"
 #include "widgets/ErrorBanner.h"
 #include "widgets/LinkButton.h"
@@ -257,6 +258,28 @@ TEST_F(CardDetailViewTest, PriorityAndProjectAreWrittenOnEveryChoiceTheCurrentOn
     EXPECT_TRUE(model->isManagingTaxonomy());
     settle();
     EXPECT_EQ(postCount(), 0);
+}
+
+// Names from data beside other text are isolated runs, so that a direction override in one reorders
+// nothing after it, and a line break in a folder's name never breaks a line of its own.
+TEST_F(CardDetailViewTest, NamesBesideOtherTextAreIsolatedRunsOnOneLine)
+{
+    const Project project = addProject(u"\u202Egpj.exe"_s);
+    const Card odd = addCard(u"rtl\u202Eevil\nmore"_s);
+    await(database->setProject(project.id, odd.id));
+    openView(odd);
+    const QString isolatedProject = u"\u2068\u202Egpj.exe\u2069"_s;
+    EXPECT_EQ(view->properties().projectButton().text(), isolatedProject);
+    QMenu menu;
+    view->properties().fillProjectMenu(menu);
+    EXPECT_EQ(menu.actions().at(1)->text(), isolatedProject);
+    EXPECT_EQ(title().placeholderText(), u"\u2068rtl\u202Eevil more\u2069"_s);
+
+    view->editGoal();
+    ASSERT_TRUE(view->goalEditor());
+    EXPECT_EQ(
+        view->goalEditor()->findChild<QLabel*>(u"sheetTitle"_s)->text(), u"Goal — \u2068rtl\u202Eevil more\u2069"_s);
+    EXPECT_TRUE(view->goalEditor()->windowTitle().contains(u"Goal — \u2068rtl\u202Eevil more\u2069"_s));
 }
 
 TEST_F(CardDetailViewTest, LocateShowsOnlyForAStrandedCard)

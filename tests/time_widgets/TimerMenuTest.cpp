@@ -196,6 +196,22 @@ TEST_F(TimerMenuTest, RunningSessionWithItsStopAndTheCardsToSwitchTo)
     EXPECT_GE(changed.count(), 1);
 }
 
+// A card's name may hold a direction override; in the menu and the tray's tooltip it is one isolated run,
+// so it reorders nothing after it, and a line break in it does not start a line.
+TEST_F(TimerMenuTest, TheRunningCardsNameIsAnIsolatedRunOnOneLine)
+{
+    const Card odd = addCard(QStringLiteral("rtl\u202Eevil\nmore"), CardStatus::inProgress);
+    addCard(QStringLiteral("\u202Egpj.exe"), CardStatus::inProgress);
+    reload();
+    test::await(timer->start(odd));
+    advance(65);
+    const QStringList entries = filled();
+    EXPECT_EQ(entries.value(0), QStringLiteral("Tracking \u2068rtl\u202Eevil more\u2069"));
+    EXPECT_TRUE(entries.contains(QStringLiteral("\u2068\u202Egpj.exe\u2069"))) << entries.join(u", ").toStdString();
+    EXPECT_TRUE(label.toolTip().contains(QStringLiteral("1:05 \u2068rtl\u202Eevil more\u2069")))
+        << label.toolTip().toStdString();
+}
+
 TEST_F(TimerMenuTest, StopTimerStopsAndAsksForARating)
 {
     const Card report = addCard(QStringLiteral("report"), CardStatus::inProgress);

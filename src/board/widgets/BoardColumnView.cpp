@@ -8,6 +8,7 @@
 #include "board/widgets/StatusLamp.h"
 #include "time/TimerModel.h"
 #include "widgets/ColouredLabel.h"
+#include "widgets/MenuText.h"
 #include "widgets/MnemonicText.h"
 #include "widgets/StatusPalette.h"
 #include "widgets/Symbols.h"
@@ -209,7 +210,7 @@ std::unique_ptr<QMenu> BoardColumnView::cardMenu(const Card& card)
     });
     projects->addSeparator();
     for (const Project& project : board->projects()) {
-        item(*projects, escapedMnemonics(project.name), [target, projectID = project.id, id = card.id] {
+        item(*projects, menuText(project.name), [target, projectID = project.id, id = card.id] {
             if (target)
                 target->setProject(projectID, id);
         });
@@ -237,7 +238,7 @@ std::unique_ptr<QMenu> BoardColumnView::cardMenu(const Card& card)
 
 Confirmation BoardColumnView::removalConfirmation(const Card& card)
 {
-    return Confirmation {tr("Remove “%1” from the board?").arg(card.displayName),
+    return Confirmation {tr("Remove “%1” from the board?").arg(oneLine(card.displayName)),
         tr("The folder stays exactly where it is. Plenko only stops tracking it."),
         {{tr("Remove"), Confirmation::Button::Role::destructive}, {tr("Cancel"), Confirmation::Button::Role::cancel}}};
 }

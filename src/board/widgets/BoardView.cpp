@@ -10,6 +10,7 @@
 #include "time/TimerModel.h"
 #include "widgets/Divider.h"
 #include "widgets/ErrorBanner.h"
+#include "widgets/MenuText.h"
 #include "widgets/StatusPalette.h"
 
 #include <QGuiApplication>
@@ -162,7 +163,8 @@ Confirmation BoardView::droppedFilesConfirmation(const QList<PendingFileDrop>& d
 {
     QString title;
     if (drops.size() == 1)
-        title = tr("Add “%1” to the board?").arg(lastPathComponent(drops.first().folder.path(QUrl::FullyDecoded)));
+        title = tr("Add “%1” to the board?")
+                    .arg(oneLine(lastPathComponent(drops.first().folder.path(QUrl::FullyDecoded))));
     else if (drops.size() > 1)
         title = tr("Add %1 folders to the board?").arg(drops.size());
     return Confirmation {title,

@@ -304,7 +304,10 @@ CardFaceLayout layOut(const CardFaceValues& values, qreal width, bool hovering, 
         rowHeight = std::max(rowHeight, layout.badgeRect.height());
     }
     const qreal titleWidth = std::max<qreal>(0, titleRight - titleLeft);
-    const QString displayTitle = values.card.displayTitle();
+    QString displayTitle = values.card.displayTitle();
+    // A title may break its lines; a folder's name standing in for one may not.
+    if (displayTitle == values.card.displayName)
+        displayTitle = singleLine(displayTitle);
     qsizetype lines = 0;
     if (detail == Detail::full) {
         layout.titleLines = wrapTitle(displayTitle, title, titleWidth);

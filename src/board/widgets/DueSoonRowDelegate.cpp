@@ -2,6 +2,7 @@
 
 #include "board/widgets/CardSymbols.h"
 #include "board/widgets/DueSoonListModel.h"
+#include "core/IsolatedText.h"
 #include "widgets/DeadlineBadgePainter.h"
 #include "widgets/FaceShapes.h"
 #include "widgets/PlainToolTip.h"
@@ -135,7 +136,7 @@ void DueSoonRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     const QFont name = nameFont();
     painter->setFont(name);
     painter->setPen(palette.color(QPalette::Text));
-    painter->drawText(QPoint(parts.name.left(), parts.baseline), nameText(option.rect, *row));
+    painter->drawText(QPoint(parts.name.left(), parts.baseline), isolated(nameText(option.rect, *row)));
 
     const QColor secondary = platformColor(PlatformColor::secondaryText, palette);
     const QFontMetrics caption(captionFont());

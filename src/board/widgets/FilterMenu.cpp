@@ -3,6 +3,7 @@
 #include "board/BoardModel.h"
 #include "board/widgets/CardSymbols.h"
 #include "widgets/HexColor.h"
+#include "widgets/MenuText.h"
 #include "widgets/MnemonicText.h"
 #include "widgets/PlatformColors.h"
 #include "widgets/Symbols.h"
@@ -54,7 +55,7 @@ void addProjectSection(QMenu& menu, const QPointer<BoardModel>& board)
     choice(u"project-unassigned"_s, tr("No Project"), ProjectFilter::unassigned());
     menu.addSeparator();
     for (const Project& project : board->projects())
-        choice(u"project-"_s + project.id, escapedMnemonics(project.name), ProjectFilter::project(project.id));
+        choice(u"project-"_s + project.id, menuText(project.name), ProjectFilter::project(project.id));
 }
 
 void addPrioritySection(QMenu& menu, const QPointer<BoardModel>& board)
@@ -95,7 +96,7 @@ void addTagSection(QMenu& menu, const QPointer<BoardModel>& board, const QPalett
     const QColor fallback = platformColor(PlatformColor::secondaryText, palette);
     for (const Tag& tag : board->tags()) {
         QAction* action
-            = checkable(menu, u"tag-"_s + tag.id, escapedMnemonics(tag.name), board->filter().tagIDs.contains(tag.id));
+            = checkable(menu, u"tag-"_s + tag.id, menuText(tag.name), board->filter().tagIDs.contains(tag.id));
         action->setIcon(Symbols::icon(u"circle.fill"_s, swatchFill(tag.color, dark, fallback)));
         action->setProperty(Symbols::propertyName(), u"circle.fill"_s);
         const QString id = tag.id;

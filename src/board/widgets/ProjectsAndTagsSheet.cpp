@@ -9,6 +9,7 @@
 #include "storage/ProjectPalette.h"
 #include "widgets/ColouredLabel.h"
 #include "widgets/Divider.h"
+#include "widgets/MenuText.h"
 #include "widgets/TextStyle.h"
 
 #include <QHBoxLayout>
@@ -367,7 +368,7 @@ void ProjectsAndTagsSheet::refreshTags()
 void ProjectsAndTagsSheet::confirmProjectDeletion(const Project& project)
 {
     pendingProject = project;
-    const Confirmation question {tr("Delete “%1”?").arg(project.name),
+    const Confirmation question {tr("Delete “%1”?").arg(oneLine(project.name)),
         tr("Cards in this project stay on the board and become unassigned. Nothing is removed."),
         {{tr("Delete"), Confirmation::Button::Role::destructive}, {tr("Cancel"), Confirmation::Button::Role::cancel}}};
     const QPointer<ProjectsAndTagsSheet> self(this);
@@ -384,7 +385,7 @@ void ProjectsAndTagsSheet::confirmProjectDeletion(const Project& project)
 void ProjectsAndTagsSheet::confirmTagDeletion(const Tag& tag)
 {
     pendingTag = tag;
-    const Confirmation question {tr("Delete the tag “%1”?").arg(tag.name),
+    const Confirmation question {tr("Delete the tag “%1”?").arg(oneLine(tag.name)),
         tr("It is removed from every card that carries it. The cards themselves are untouched."),
         {{tr("Delete"), Confirmation::Button::Role::destructive}, {tr("Cancel"), Confirmation::Button::Role::cancel}}};
     const QPointer<ProjectsAndTagsSheet> self(this);

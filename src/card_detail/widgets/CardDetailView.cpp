@@ -13,6 +13,7 @@
 #include "card_detail/widgets/SectionParts.h"
 #include "card_detail/widgets/SessionsSection.h"
 #include "desktop/Workspace.h"
+#include "widgets/MenuText.h"
 
 #include <QFrame>
 #include <QVBoxLayout>
@@ -144,7 +145,7 @@ void CardDetailView::editGoal()
         if (self)
             self->closeGoalEditor();
     };
-    auto* sheet = new MarkdownEditorSheet(tr("Goal — %1").arg(shown.displayTitle()),
+    auto* sheet = new MarkdownEditorSheet(tr("Goal — %1").arg(oneLine(shown.displayTitle())),
         tr("What finishing this would mean. Copied verbatim into the briefing, so markdown here reaches the agent "
            "as markdown."),
         tr("What would finishing this mean?\n\nConstraints, decisions already made, what to avoid."),

@@ -5,6 +5,7 @@
 #include "widgets/ColouredLabel.h"
 #include "widgets/ErrorBanner.h"
 #include "widgets/FlowLayout.h"
+#include "widgets/MenuText.h"
 #include "widgets/PlainToolTip.h"
 #include "widgets/SelectableText.h"
 #include "widgets/SymbolView.h"
@@ -147,7 +148,7 @@ void CardHeaderSection::setCard(const Card& shown)
         showTitleStart();
     }
     card = shown;
-    title->setPlaceholderText(shown.displayName);
+    title->setPlaceholderText(oneLine(shown.displayName));
     path->setText(shown.displayPath);
     refresh();
 }

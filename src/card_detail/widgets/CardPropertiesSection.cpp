@@ -8,7 +8,7 @@
 #include "storage/Priority.h"
 #include "widgets/ColouredLabel.h"
 #include "widgets/LinkButton.h"
-#include "widgets/MnemonicText.h"
+#include "widgets/MenuText.h"
 #include "widgets/TextStyle.h"
 
 #include <QComboBox>
@@ -137,7 +137,7 @@ void CardPropertiesSection::showCardValues()
         priority->setCurrentIndex(sortIndex(card->priority));
     }
     const std::optional<Project> current = board && card ? board->project(*card) : std::nullopt;
-    project->setText(current ? escapedMnemonics(current->name) : tr("None"));
+    project->setText(current ? menuText(current->name) : tr("None"));
 }
 
 } // namespace plenko

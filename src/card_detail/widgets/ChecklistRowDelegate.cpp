@@ -1,6 +1,7 @@
 #include "card_detail/widgets/ChecklistRowDelegate.h"
 
 #include "card_detail/widgets/ChecklistListModel.h"
+#include "core/IsolatedText.h"
 #include "widgets/FaceShapes.h"
 #include "widgets/PlainToolTip.h"
 #include "widgets/PlatformColors.h"
@@ -101,7 +102,7 @@ void ChecklistRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     const Layout layout = layoutOf(option.rect, name, missing);
     const QFont font = nameFont();
     const QFontMetricsF metrics(font);
-    const QString shown = metrics.elidedText(name, Qt::ElideMiddle, layout.name.width());
+    const QString shown = isolated(metrics.elidedText(name, Qt::ElideMiddle, layout.name.width()));
     painter->setFont(font);
     painter->setPen(missing ? secondary : palette.color(QPalette::WindowText));
     painter->drawText(layout.name, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);

@@ -1,6 +1,7 @@
 #include "card_detail/widgets/FolderEntryDelegate.h"
 
 #include "card_detail/widgets/FolderEntryListModel.h"
+#include "core/IsolatedText.h"
 #include "widgets/PlainToolTip.h"
 #include "widgets/PlatformColors.h"
 #include "widgets/Symbols.h"
@@ -98,7 +99,8 @@ void FolderEntryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     painter->setFont(font);
     painter->setPen(folder ? secondary : palette.color(QPalette::WindowText));
     painter->drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-        QFontMetricsF(font).elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideMiddle, nameRect.width()));
+        isolated(
+            QFontMetricsF(font).elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideMiddle, nameRect.width())));
 
     if (mark == Mark::onChecklist) {
         Symbols::paint(*painter, QRectF(end.left(), end.center().y() - markSize / 2.0, markSize, markSize),

@@ -1,6 +1,6 @@
 #include "card_detail/widgets/ProjectMenu.h"
 
-#include "widgets/MnemonicText.h"
+#include "widgets/MenuText.h"
 
 #include <QActionGroup>
 #include <QCoreApplication>
@@ -26,7 +26,7 @@ void fillProjectMenu(QMenu& menu, const QList<Project>& projects, const std::opt
     entry(QCoreApplication::translate("plenko::CardPropertiesSection", "None"), std::nullopt)
         ->setObjectName(u"noProject"_s);
     for (const Project& project : projects)
-        entry(escapedMnemonics(project.name), project.id);
+        entry(menuText(project.name), project.id);
     menu.addSeparator();
     QAction* create = menu.addAction(QCoreApplication::translate("plenko::CardPropertiesSection", "New Project…"));
     create->setObjectName(u"newProject"_s);

@@ -1,4 +1,5 @@
 #include "card_detail/widgets/TagChipButton.h"
+#include "core/IsolatedText.h"
 
 #include "storage/ProjectPalette.h"
 #include "widgets/MnemonicText.h"
@@ -83,7 +84,7 @@ void TagChipButton::paintEvent(QPaintEvent*)
     painter.setFont(font());
     painter.setPen(palette().color(QPalette::WindowText));
     painter.drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-        QFontMetricsF(font()).elidedText(shown.name, Qt::ElideRight, nameRect.width()));
+        isolated(QFontMetricsF(font()).elidedText(shown.name, Qt::ElideRight, nameRect.width())));
 }
 
 void TagChipButton::fillMenu(QMenu& menu)

@@ -57,7 +57,7 @@ QString TimerMenuLabel::toolTip() const
         return u"Plenko"_s;
     QString line = *shownClock;
     if (const std::optional<QString> shownName = name())
-        line += u' ' + *shownName;
+        line += u' ' + oneLine(*shownName);
     // Plain text, escaped: tray hosts read the tooltip as markup.
     return oneLine(line).toHtmlEscaped();
 }
