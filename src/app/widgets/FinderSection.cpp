@@ -89,16 +89,11 @@ FinderSection::FinderSection(BoardModel& boardModel, FinderIntegrationPlatform p
 
 FinderSection::~FinderSection() = default;
 
-QCoro::Task<> FinderSection::applyTagMirroring(bool on)
+void FinderSection::applyTagMirroring(bool on)
 {
-    const QPointer<FinderSection> self(this);
-    const QPointer<BoardModel> model(&board);
     setWorking(true);
     // Runs to its end when the window closes meanwhile; only what follows needs the section.
-    auto switching = model->setMirrorStatusToFinderTags(on);
-    co_await std::move(switching);
-    if (self)
-        self->setWorking(false);
+    QCoro::connect(board.setMirrorStatusToFinderTags(on), this, [this] { setWorking(false); });
 }
 
 void FinderSection::setWorking(bool value)

@@ -37,7 +37,7 @@ public:
     QLabel* errorLabel() const { return errorText; }
 
 private:
-    QCoro::Task<> applyTagMirroring(bool on);
+    void applyTagMirroring(bool on);
     void setWorking(bool value);
     void showMirror();
 

@@ -11,24 +11,11 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <qcoro/qcorotask.h>
+
 namespace plenko {
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-QCoro::Task<> addEntry(QPointer<CardDetailModel> detail, QPointer<FolderEntryListModel> list, FolderEntry entry)
-{
-    if (!detail || !list)
-        co_return;
-    list->setAdding(entry, true);
-    auto adding = detail->addToChecklist(entry);
-    co_await std::move(adding);
-    if (list)
-        list->setAdding(entry, false);
-}
-
-} // namespace
 
 FolderBrowserSection::FolderBrowserSection(CardDetailModel& detailModel, QWidget* parent)
     : QWidget(parent)
@@ -82,8 +69,11 @@ FolderBrowserSection::FolderBrowserSection(CardDetailModel& detailModel, QWidget
 
 void FolderBrowserSection::activate(const FolderEntry& entry)
 {
-    if (list->canAdd(entry))
-        addEntry(detail, list, entry);
+    if (!detail || !list->canAdd(entry))
+        return;
+    list->setAdding(entry, true);
+    // Once added, the row is released, unless the list has gone meanwhile.
+    QCoro::connect(detail->addToChecklist(entry), list, [model = list, entry] { model->setAdding(entry, false); });
 }
 
 void FolderBrowserSection::refresh()

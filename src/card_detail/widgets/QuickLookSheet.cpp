@@ -32,11 +32,11 @@ namespace {
 
 enum Page { loadingPage, picturePage, textPage, filePage };
 
-QCoro::Task<> readInBackground(std::function<void(FilePreview)> done, QString path)
+QCoro::Task<FilePreview> readInBackground(QString path)
 {
     QFuture<FilePreview> reading = QtConcurrent::run([path] { return FilePreview::load(path); });
     FilePreview preview = co_await reading;
-    done(std::move(preview));
+    co_return preview;
 }
 
 QLabel* plainLabel(const QString& name, QWidget* parent)
@@ -163,11 +163,10 @@ void QuickLookSheet::load()
     const quint64 number = ++loads;
     loaded.reset();
     pages->setCurrentIndex(loadingPage);
-    QPointer<QuickLookSheet> self(this);
-    auto done = [self, number](FilePreview preview) {
+    auto done = [this, number](FilePreview preview) {
         // A file chosen since replaces this one.
-        if (self && self->loads == number)
-            self->display(std::move(preview));
+        if (loads == number)
+            display(std::move(preview));
     };
     if (!shown.isLocalFile()) {
         FilePreview nothing;
@@ -175,7 +174,8 @@ void QuickLookSheet::load()
         done(std::move(nothing));
         return;
     }
-    readInBackground(std::move(done), shown.toLocalFile());
+    // Read off the main thread; a sheet closed meanwhile drops what was read.
+    QCoro::connect(readInBackground(shown.toLocalFile()), this, std::move(done));
 }
 
 void QuickLookSheet::display(FilePreview preview)

@@ -169,7 +169,7 @@ void SessionsSection::openEditor(const TimeSession& session)
         edited.startedAt = Timestamp(start);
         edited.endedAt = Timestamp(end);
         auto updating = self->detail->updateSession(std::move(edited));
-        closeWhenDone(self, shown, std::move(updating));
+        self->closeWhenDone(shown, std::move(updating));
     };
     // A stored time that no date can show opens at the current time, for the user to put right.
     const auto initial
@@ -192,7 +192,7 @@ void SessionsSection::openAddSheet()
         if (!self || !self->detail)
             return;
         auto adding = self->detail->addSession(std::move(start), std::move(end));
-        closeWhenDone(self, shown, std::move(adding));
+        self->closeWhenDone(shown, std::move(adding));
     };
     const QDateTime now = clock();
     present(new SessionEditor(tr("Add Session"), now.addSecs(-3600), now, std::move(save),
@@ -203,12 +203,13 @@ void SessionsSection::openAddSheet()
         u"add"_s);
 }
 
-QCoro::Task<> SessionsSection::closeWhenDone(QPointer<SessionsSection> self, quint64 sheet, QCoro::Task<> operation)
+void SessionsSection::closeWhenDone(quint64 sheet, QCoro::Task<> operation)
 {
-    co_await std::move(operation);
     // The sheet stays open while its save runs; a sheet opened since is not this one.
-    if (self && self->sheetsShown == sheet)
-        self->closeSheet();
+    QCoro::connect(std::move(operation), this, [this, sheet] {
+        if (sheetsShown == sheet)
+            closeSheet();
+    });
 }
 
 void SessionsSection::present(SessionEditor* editor, std::optional<QString> activeSheet)

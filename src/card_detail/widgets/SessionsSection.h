@@ -55,7 +55,7 @@ public:
 
 private:
     // Closes the sheet numbered sheet once its save has finished, whatever the outcome.
-    static QCoro::Task<> closeWhenDone(QPointer<SessionsSection> self, quint64 sheet, QCoro::Task<> operation);
+    void closeWhenDone(quint64 sheet, QCoro::Task<> operation);
     void present(SessionEditor* editor, std::optional<QString> activeSheet);
     void closeSheet();
     void refresh();
