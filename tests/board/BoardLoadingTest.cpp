@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <atomic>
 
@@ -433,6 +435,42 @@ TEST_F(BoardLoadingTest, ARowChangedDuringALoadIsSeenByItsLaterReads)
         EXPECT_EQ(shown->priority, Priority::now);
         EXPECT_EQ(model->errorMessage(), std::nullopt);
     }
+}
+
+// The load's stamp is taken before its first read: a commit by another connection that lands after the stamp,
+// while that read is under way and no longer sees it, makes the load's later reads read the rows again.
+TEST_F(BoardLoadingTest, ACommitAfterTheStampIsSeenByTheLoadsLaterReads)
+{
+    const Card card = addCard(QStringLiteral("Card"));
+    addCard(QStringLiteral("Second"));
+    struct Commit {
+        std::shared_ptr<SQLiteConnection> other;
+        QString cardID;
+        bool done = false;
+    } commit {inspect(), card.id};
+    // Called on the board's connection for each row a statement gives.
+    const auto onRow = +[](unsigned, void* context, void* statement, void*) -> int {
+        auto* commit = static_cast<Commit*>(context);
+        const QByteArrayView sql(sqlite3_sql(static_cast<sqlite3_stmt*>(statement)));
+        if (!commit->done && sql.startsWith("SELECT id, bookmark")) {
+            commit->done = true;
+            commit->other->execute(
+                QStringLiteral("UPDATE cards SET priority = 'now' WHERE id = '%1'").arg(commit->cardID));
+        }
+        return 0;
+    };
+    auto trace = [&commit, onRow](SQLiteConnection& connection) {
+        sqlite3_trace_v2(connection.handle(), SQLITE_TRACE_ROW, onRow, &commit);
+    };
+    test::await(database->run(std::move(trace)));
+
+    reload();
+    auto untrace = [](SQLiteConnection& connection) { sqlite3_trace_v2(connection.handle(), 0, nullptr, nullptr); };
+    test::await(database->run(std::move(untrace)));
+
+    ASSERT_TRUE(commit.done);
+    EXPECT_EQ(model->cards().value(0).priority, Priority::now);
+    EXPECT_EQ(model->cards(), test::await(database->fetchCards()));
 }
 
 // The first read's cards and resolutions are compared with the shown ones in the background; a field assigned
