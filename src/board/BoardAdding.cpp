@@ -1,6 +1,7 @@
 #include "board/BoardModel.h"
 
 #include "board/BoardLog.h"
+#include "board/FolderMatcher.h"
 #include "core/Error.h"
 #include "core/IsolatedText.h"
 #include "platform/LocalFilePath.h"
@@ -9,6 +10,7 @@
 #include "storage/SecurityScopedBookmark.h"
 
 #include <QFileInfo>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
 
@@ -125,20 +127,24 @@ QCoro::Task<std::optional<QString>> BoardModel::addFolderBatch(QList<QUrl> chose
         co_return std::nullopt;
     // A batch matches against the board as loaded: one running before it must have reloaded first, and
     // so must a load queued before it, or a folder in both would become two cards. A board never loaded
-    // (folders handed over while the application starts) is loaded first.
+    // (folders handed over while the application starts), or whose last load could not read the cards, is
+    // loaded first.
     QPointer<BoardModel> self(this);
     const Turn turn = Turn::take(addChain);
     if (!turn.previous().isFinished())
         co_await turn.previous();
     if (!self)
         co_return std::nullopt;
-    if (!loadRequested) {
-        co_await reload();
-    } else if (const QFuture<void> loaded = loadChain; !loaded.isFinished()) {
+    if (const QFuture<void> loaded = loadChain; loadRequested && !loaded.isFinished()) {
         co_await loaded;
+        if (!self)
+            co_return std::nullopt;
     }
-    if (!self)
-        co_return std::nullopt;
+    if (!loadRequested || cardsUnread) {
+        co_await reload();
+        if (!self)
+            co_return std::nullopt;
+    }
     std::optional<QString> report = co_await addFoldersNow(std::move(folders));
     co_return report;
 }
@@ -151,16 +157,32 @@ QCoro::Task<std::optional<QString>> BoardModel::addFoldersNow(QList<QUrl> folder
     QStringList failures;
     std::optional<QString> chosenID;
     bool changed = false;
-    QList<BatchFolder> written;
 
-    for (const QUrl& folder : folders) {
+    // Without the cards the board cannot tell which folders it tracks: adding now could add one twice.
+    const std::exception_ptr unread = cardsUnread;
+    // The folders are looked at off the main thread, once for the whole batch.
+    auto gather = [files, cards = fields.cards, resolutions = fields.resolutions, folders, unread] {
+        return unread ? FolderMatcher() : FolderMatcher::gather(files, cards, resolutions, folders);
+    };
+    QFuture<FolderMatcher> gathering = QtConcurrent::run(std::move(gather));
+    FolderMatcher matcher = co_await gathering;
+    if (!self)
+        co_return std::nullopt;
+
+    for (qsizetype position = 0; position < folders.size(); ++position) {
+        const QUrl& folder = folders.at(position);
+        if (unread) {
+            failures.append(failureLine(folder, unread));
+            continue;
+        }
         if (!localFilePath(folder)) {
             // Neither matched nor written: the path it would be checked at is not the one it names.
             failures.append(failureLine(folder, std::make_exception_ptr(SecurityScopedBookmark::unusableURL(folder))));
             continue;
         }
-        const Match found = match(folder, written);
-        if (found.kind == Match::Kind::alreadyTracked) {
+        const QString path = plainPath(folder);
+        const FolderMatch found = matcher.match(path, matcher.identityOf(position));
+        if (found.kind == FolderMatch::Kind::alreadyTracked) {
             if (!chosenID)
                 chosenID = found.card.id;
             continue;
@@ -176,7 +198,7 @@ QCoro::Task<std::optional<QString>> BoardModel::addFoldersNow(QList<QUrl> folder
 
         std::exception_ptr failure;
         Card card = found.card;
-        if (found.kind == Match::Kind::strandedCardAtSamePath) {
+        if (found.kind == FolderMatch::Kind::strandedCardAtSamePath) {
             try {
                 co_await database->relinkCard(card.id, folder, bookmark);
             } catch (...) {
@@ -188,7 +210,7 @@ QCoro::Task<std::optional<QString>> BoardModel::addFoldersNow(QList<QUrl> folder
                 card = Card {};
                 card.id = newIdentifier();
                 card.bookmark = bookmark;
-                card.displayPath = plainPath(folder);
+                card.displayPath = path;
                 card.displayName = lastPathComponent(card.displayPath);
                 card.createdAt = now;
                 card.statusChangedAt = now;
@@ -207,7 +229,7 @@ QCoro::Task<std::optional<QString>> BoardModel::addFoldersNow(QList<QUrl> folder
         if (!chosenID)
             chosenID = card.id;
         changed = true;
-        written.append(BatchFolder {found.identity, plainPath(folder), card});
+        matcher.written(path, found.identity, card);
     }
 
     if (changed) {
@@ -226,56 +248,6 @@ QCoro::Task<std::optional<QString>> BoardModel::addFoldersNow(QList<QUrl> folder
     if (chosenID)
         setSelectedCardID(chosenID);
     co_return report;
-}
-
-BoardModel::Match BoardModel::match(const QUrl& folder, const QList<BatchFolder>& writtenEarlier) const
-{
-    const FilePlatform& files = platformServices.files;
-    Match result;
-    {
-        const SecurityScopedBookmark::ScopedAccess access(files, folder);
-        result.identity = CardResolution::folderIdentity(files, folder);
-    }
-
-    if (result.identity) {
-        for (const Card& card : fields.cards) {
-            const std::optional<QUrl> folderOfCard = resolution(card);
-            if (!folderOfCard)
-                continue;
-            std::optional<FolderIdentity> location;
-            {
-                const SecurityScopedBookmark::ScopedAccess access(files, *folderOfCard);
-                location = CardResolution::folderIdentity(files, *folderOfCard);
-            }
-            if (location && *location == *result.identity) {
-                result.kind = Match::Kind::alreadyTracked;
-                result.card = card;
-                return result;
-            }
-        }
-    }
-
-    const QString path = plainPath(folder);
-    for (const BatchFolder& earlier : writtenEarlier) {
-        const bool same
-            = result.identity && earlier.identity ? *earlier.identity == *result.identity : earlier.path == path;
-        if (same) {
-            result.kind = Match::Kind::alreadyTracked;
-            result.card = earlier.card;
-            return result;
-        }
-    }
-
-    for (const Card& card : fields.cards) {
-        if (card.displayPath != path)
-            continue;
-        if (isStranded(card)) {
-            result.kind = Match::Kind::strandedCardAtSamePath;
-            result.card = card;
-            return result;
-        }
-    }
-    return result;
 }
 
 } // namespace plenko

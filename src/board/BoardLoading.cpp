@@ -85,10 +85,13 @@ QCoro::Task<> BoardModel::load()
     QPointer<BoardModel> self(this);
     const std::shared_ptr<Database> database = plenkoServices.database;
     setLoading(true);
+    bool cardsRead = false;
     try {
         CardRead firstRead = co_await database->readCards();
         if (!self)
             co_return;
+        cardsRead = true;
+        cardsUnread = nullptr;
         const QList<Card>& firstCards = firstRead.cards;
 
         // Off the main thread: bookmarks and folder probes may be slow on removable or network volumes. The
@@ -163,6 +166,8 @@ QCoro::Task<> BoardModel::load()
     } catch (...) {
         if (!self)
             co_return;
+        if (!cardsRead)
+            cardsUnread = std::current_exception();
         report(std::current_exception());
     }
 

@@ -12,7 +12,6 @@
 #include "storage/CardResolution.h"
 #include "storage/CardStatus.h"
 #include "storage/ChecklistProgress.h"
-#include "storage/FolderIdentity.h"
 #include "storage/PlenkoServices.h"
 #include "storage/Priority.h"
 #include "storage/Project.h"
@@ -238,24 +237,6 @@ Q_SIGNALS:
     void briefingCopiedAtChanged();
 
 private:
-    // What matching a folder against the board found.
-    struct Match {
-        enum class Kind {
-            alreadyTracked, // the folder is card's folder
-            strandedCardAtSamePath, // card lost its folder and was recorded at exactly this path
-            notTracked,
-        };
-        Kind kind = Kind::notTracked;
-        Card card; // with alreadyTracked and strandedCardAtSamePath
-        std::optional<FolderIdentity> identity; // the folder's own, when it could be read
-    };
-    // A folder that the running batch has already written: it is not among cards until the reload.
-    struct BatchFolder {
-        std::optional<FolderIdentity> identity;
-        QString path;
-        Card card;
-    };
-    Match match(const QUrl& folder, const QList<BatchFolder>& writtenEarlier) const;
     // addFolders, queued behind the batches before it; the failure text it set, if any.
     QCoro::Task<std::optional<QString>> addFolderBatch(QList<QUrl> folders);
     QCoro::Task<std::optional<QString>> addFoldersNow(QList<QUrl> folders);
@@ -306,6 +287,9 @@ private:
     QFuture<void> loadChain;
     // Whether any load was asked for: until then the board holds none of the stored cards.
     bool loadRequested = false;
+    // Why the latest load could not read the cards; none once one could. Meanwhile the board does not know
+    // which folders it tracks.
+    std::exception_ptr cardsUnread;
 };
 
 } // namespace plenko

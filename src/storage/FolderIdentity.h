@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHashFunctions>
 #include <QtGlobal>
 
 #include <optional>
@@ -14,5 +15,11 @@ struct FolderIdentity {
 
     bool operator==(const FolderIdentity&) const = default;
 };
+
+inline size_t qHash(const FolderIdentity& identity, size_t seed = 0)
+{
+    return qHashMulti(seed, identity.fileResourceIdentifier, identity.volumeIdentifier.has_value(),
+        identity.volumeIdentifier.value_or(0));
+}
 
 } // namespace plenko

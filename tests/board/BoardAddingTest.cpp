@@ -305,6 +305,48 @@ TEST_F(BoardAddingTest, ABatchMeetsTheCardsOfTheLoadBeforeIt)
     }
 }
 
+// A row the reader refuses fails every load, and the board shows no cards: until a load reads them again, a
+// folder is refused with the load's error rather than matched against nothing, and nothing is written.
+TEST_F(BoardAddingTest, WhileNoLoadCouldReadTheCardsAFolderIsRefusedNotAddedAgain)
+{
+    const Card tracked = addCard(QStringLiteral("Tracked"));
+    const Card odd = addCard(QStringLiteral("Odd"));
+    const auto setStatus = [&](const QString& raw) {
+        inspect()->execute(QStringLiteral("PRAGMA ignore_check_constraints = ON; UPDATE cards SET status = '%1' "
+                                          "WHERE id = '%2'")
+                               .arg(raw, odd.id));
+    };
+    setStatus(QStringLiteral("archived"));
+    reload();
+    ASSERT_TRUE(model->cards().isEmpty());
+    const QString loadError
+        = QStringLiteral("Row ") + odd.id + QStringLiteral(" in cards could not be read: unknown status 'archived'");
+    ASSERT_EQ(model->errorMessage(), loadError);
+    const QByteArray before = fileImage();
+    clearPosts();
+
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        add({urlOf(QStringLiteral("Tracked"))});
+        EXPECT_EQ(model->errorMessage(), QStringLiteral("Tracked: ") + loadError);
+    }
+    add({urlOf(QStringLiteral("Tracked")), newFolder(QStringLiteral("Fresh"))});
+    EXPECT_EQ(model->errorMessage(),
+        QStringLiteral("2 folders could not be added:\nTracked: ") + loadError + QStringLiteral("\nFresh: ")
+            + loadError);
+    EXPECT_EQ(postCount(), 0);
+    EXPECT_EQ(fileImage(), before);
+    EXPECT_EQ(model->selectedCardID(), std::nullopt);
+
+    // Once the row reads again, the batch's own load finds the tracked folder.
+    setStatus(QStringLiteral("waiting"));
+    add({urlOf(QStringLiteral("Tracked")), newFolder(QStringLiteral("Fresh"))});
+    EXPECT_EQ(test::await(database->fetchCards()).size(), 3);
+    EXPECT_EQ(model->cards().size(), 3);
+    EXPECT_EQ(model->selectedCardID(), tracked.id);
+    EXPECT_EQ(model->errorMessage(), std::nullopt);
+}
+
 TEST_F(BoardAddingTest, FailuresAreReportedTogetherAndTheFirstCardOnTheBoardIsSelected)
 {
     const Card tracked = addCard(QStringLiteral("Tracked"));
