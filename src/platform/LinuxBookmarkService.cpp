@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <functional>
+#include <thread>
+
 namespace plenko {
 
 namespace {
@@ -95,13 +98,30 @@ std::optional<BookmarkService::Target> LinuxBookmarkService::findIn(
 
 bool LinuxBookmarkService::startAccess(const QUrl&)
 {
-    ++starts;
+    starts.add();
     return true;
 }
 
 void LinuxBookmarkService::stopAccess(const QUrl&)
 {
-    ++stops;
+    stops.add();
+}
+
+void LinuxBookmarkService::SpreadCount::add()
+{
+    // Thread identifiers are addresses, alike in their low bits: the slot comes from the high bits of a
+    // multiplicative hash.
+    const std::size_t thread = std::hash<std::thread::id> {}(std::this_thread::get_id());
+    const std::size_t slot = (thread * 0x9E3779B97F4A7C15ULL) >> 60;
+    slots[slot % slots.size()].value.fetch_add(1, std::memory_order_relaxed);
+}
+
+qint64 LinuxBookmarkService::SpreadCount::total() const
+{
+    qint64 sum = 0;
+    for (const Slot& each : slots)
+        sum += each.value.load();
+    return sum;
 }
 
 } // namespace plenko

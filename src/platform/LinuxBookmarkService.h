@@ -3,6 +3,7 @@
 #include "platform/BookmarkService.h"
 #include "platform/Trash.h"
 
+#include <array>
 #include <atomic>
 #include <memory>
 
@@ -27,8 +28,8 @@ public:
     bool startAccess(const QUrl& url) override;
     void stopAccess(const QUrl& url) override;
 
-    qint64 accessStarts() const { return starts.load(); }
-    qint64 accessStops() const { return stops.load(); }
+    qint64 accessStarts() const { return starts.total(); }
+    qint64 accessStops() const { return stops.total(); }
 
 private:
     std::optional<Target> findIn(const QString& folder, const BookmarkRecord& record, const QString& except) const;
@@ -36,8 +37,22 @@ private:
     std::shared_ptr<const FileSystem> files;
     std::shared_ptr<const MountTable> mounts;
     Trash trash;
-    std::atomic<qint64> starts {0};
-    std::atomic<qint64> stops {0};
+    // A count that many threads add to at once, each thread mostly on a cache line of its own: a board's
+    // resolution opens thousands of scopes on every thread of the pool.
+    class SpreadCount {
+    public:
+        void add();
+        qint64 total() const;
+
+    private:
+        struct alignas(64) Slot {
+            std::atomic<qint64> value {0};
+        };
+        std::array<Slot, 16> slots;
+    };
+
+    SpreadCount starts;
+    SpreadCount stops;
 };
 
 } // namespace plenko

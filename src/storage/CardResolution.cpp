@@ -48,7 +48,7 @@ CardResolution CardResolution::resolve(const FilePlatform& platform, const Card&
 
     SecurityScopedBookmark::AccessOutcome outcome;
     {
-        const SecurityScopedBookmark::ScopedAccess access(platform, resolved.url);
+        const SecurityScopedBookmark::BorrowedAccess access(platform, resolved.url);
         outcome = SecurityScopedBookmark::accessProblem(platform, resolved.url, true, resolved.seen);
     }
 

@@ -42,6 +42,19 @@ SecurityScopedBookmark::ScopedAccess::~ScopedAccess()
         service->stopAccess(location);
 }
 
+SecurityScopedBookmark::BorrowedAccess::BorrowedAccess(const FilePlatform& platform, const QUrl& url)
+    : service(*platform.bookmarks)
+    , location(url)
+    , started(service.startAccess(location))
+{
+}
+
+SecurityScopedBookmark::BorrowedAccess::~BorrowedAccess()
+{
+    if (started)
+        service.stopAccess(location);
+}
+
 BookmarkError SecurityScopedBookmark::unusableURL(const QUrl& url)
 {
     return BookmarkError::couldNotCreate(url.toLocalFile(), std::make_exception_ptr(notALocalPath()));
@@ -78,7 +91,7 @@ ResolvedBookmark SecurityScopedBookmark::resolve(
 
     std::optional<QByteArray> refreshed;
     {
-        const ScopedAccess access(platform, target.url);
+        const BorrowedAccess access(platform, target.url);
         try {
             refreshed = create(platform, target.url);
         } catch (const BookmarkError&) {

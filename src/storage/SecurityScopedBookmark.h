@@ -54,6 +54,22 @@ public:
         bool started;
     };
 
+    // The same for a scope that ends before the platform it is opened through and the URL it is opened on:
+    // it shares no ownership of the service, so that many threads opening scopes at once do not all count
+    // references to it.
+    class BorrowedAccess {
+    public:
+        BorrowedAccess(const FilePlatform& platform, const QUrl& url);
+        ~BorrowedAccess();
+        BorrowedAccess(const BorrowedAccess&) = delete;
+        BorrowedAccess& operator=(const BorrowedAccess&) = delete;
+
+    private:
+        BookmarkService& service;
+        const QUrl& location;
+        bool started;
+    };
+
     // Call it while access to url is granted. Throws BookmarkError::couldNotCreate, also (without asking
     // the platform) for a URL that names no single path on this computer.
     static QByteArray create(const FilePlatform& platform, const QUrl& url);
