@@ -1,9 +1,15 @@
-// Board loads of 10,000 and of 100 cards whose folders are on disk where their bookmarks say, each beside its
-// floor: one SELECT of the cards and one stat(2) per folder in a plain loop. A load that finds nothing new reads
-// the cards, resolves every bookmark off the main thread and reads the projects, tags, tag links and checklist
-// progress, so the times are wall-clock times. The reload after one status change (a move to the top of the
-// next column, then the load) sits beside the same floor with one UPDATE before it. The loads also take their
-// floor in every round (counters floor_ms and x_floor), for a machine whose load changes while it runs.
+// Board loads of 10,000 and of 100 cards whose folders are on disk where their bookmarks say, each beside two
+// floors. A load that finds nothing new reads the cards, resolves every bookmark off the main thread and reads
+// the projects, tags, tag links and checklist progress, so the times are wall-clock times.
+// - The parallel floor (pfloor) does what the load cannot do without: the load's reads (the change stamps, the
+//   cards with each column read, the projects, tags, tag links and checklist progress) on one thread, then one
+//   stat(2) per folder in the chunks of the resolution on the global pool, started from a pool thread as the
+//   load's background step is. This is the floor the load is held to.
+// - The serial floor (floor, kept for comparison) is one SELECT of the cards and the stats in a plain loop on
+//   one thread: it bounds a load that resolved on one thread, and flatters one that resolves on the pool.
+// The reload after one status change (a move to the top of the next column, then the load) sits beside the same
+// floors with one UPDATE before them. The loads take both floors in every round (counters floor_ms, pfloor_ms,
+// x_floor and x_pfloor), for a machine whose load changes while it runs.
 #include "board/BoardModel.h"
 #include "board/BoardPlatform.h"
 #include "platform/ExtendedAttributes.h"
@@ -13,6 +19,8 @@
 #include "storage/PlenkoServices.h"
 #include "storage/SecurityScopedBookmark.h"
 #include "support/BenchServices.h"
+#include "support/BesideFloor.h"
+#include "support/StatFloor.h"
 #include "time/FocusSettings.h"
 #include "time/TimerModel.h"
 
@@ -25,19 +33,23 @@
 #include <benchmark/benchmark.h>
 
 #include <sqlite3.h>
-#include <sys/stat.h>
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 #include <stdexcept>
-#include <vector>
 
 namespace {
 
 const char* const selectAllSQL = "SELECT id, bookmark, display_path, display_name, status, priority, project_id,\n"
                                  "deadline, sort_order, is_missing, created_at, status_changed_at,\n"
                                  "last_seen_file_count, finder_tag, title, goal FROM cards ORDER BY sort_order";
+// What the load reads besides the cards: the three change stamps it takes (before its first read, in the
+// write-back and in the read after it), the projects, tags, tag links and checklist progress.
+const char* const otherReadsSQL[] = {"PRAGMA data_version", "PRAGMA schema_version", "PRAGMA data_version",
+    "PRAGMA schema_version", "PRAGMA data_version", "PRAGMA schema_version",
+    "SELECT id, name, color FROM projects ORDER BY name COLLATE NOCASE",
+    "SELECT id, name, color FROM tags ORDER BY name COLLATE NOCASE", "SELECT card_id, tag_id FROM card_tags",
+    "SELECT card_id, count(*), sum(is_done)\nFROM checklist_items GROUP BY card_id"};
 const char* const statusChangeSQL = "UPDATE cards SET status = ?, sort_order = ?, status_changed_at = ?\n"
                                     "WHERE id = ?";
 
@@ -109,8 +121,8 @@ public:
         dir.reset();
     }
 
-    // One SELECT of every card with each column read, and one stat per folder.
-    void readFloor()
+    // One SELECT of every card with each column read.
+    void selectCards()
     {
         sqlite3_stmt* select = nullptr;
         sqlite3_prepare_v2(raw, selectAllSQL, -1, &select, nullptr);
@@ -123,19 +135,52 @@ public:
             }
         }
         sqlite3_finalize(select);
-        for (const QByteArray& path : paths) {
-            struct stat info { };
-            benchmark::DoNotOptimize(::stat(path.constData(), &info));
-        }
     }
 
-    // One UPDATE of a card's status, sort order and status date, committed on its own, then the read floor. The
+    // Each statement stepped to its end, each column of each row read.
+    void readAll(const char* sql)
+    {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(raw, sql, -1, &statement, nullptr);
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            for (int column = 0; column < sqlite3_column_count(statement); ++column)
+                benchmark::DoNotOptimize(sqlite3_column_text(statement, column));
+        }
+        sqlite3_finalize(statement);
+    }
+
+    // The serial floor: the cards' SELECT, and one stat per folder on this thread.
+    void readFloor()
+    {
+        selectCards();
+        plenko::bench::statSerially(paths);
+    }
+
+    // The parallel floor: the load's reads on this thread, and the stats on the pool as the load resolves.
+    void parallelFloor()
+    {
+        for (const char* sql : otherReadsSQL)
+            readAll(sql);
+        selectCards();
+        plenko::bench::statInChunksFromThePool(paths);
+    }
+
+    // One UPDATE of a card's status, sort order and status date, committed on its own, then a read floor. The
     // first card goes back and forth between two columns.
     void statusChangeFloor()
     {
+        statusChangeThen([&] { readFloor(); });
+    }
+    void statusChangeParallelFloor()
+    {
+        statusChangeThen([&] { parallelFloor(); });
+    }
+    template <typename Floor>
+    void statusChangeThen(Floor read)
+    {
         floorMovesToWaiting = !floorMovesToWaiting;
         updateFloor(QByteArrayLiteral("CARD-00000"), floorMovesToWaiting ? "waiting" : "not_started", --floorSortOrder);
-        readFloor();
+        read();
     }
 
     void updateFloor(const QByteArray& id, const char* status, double sortOrder)
@@ -164,58 +209,13 @@ public:
     double floorSortOrder = 0;
 };
 
-// The floor is taken again in every round of a load, just before it and with the benchmark's clock stopped, so
-// that a busy machine weighs on both alike: floor_ms is the median floor, x_floor the median of each round's load
-// over its own floor.
-class BesideFloor {
-public:
-    template <typename Work>
-    void floor(benchmark::State& state, Work&& work)
-    {
-        state.PauseTiming();
-        floors.push_back(secondsOf(work));
-        state.ResumeTiming();
-    }
-    template <typename Work>
-    void load(Work&& work)
-    {
-        loads.push_back(secondsOf(work));
-    }
-    void report(benchmark::State& state) const
-    {
-        std::vector<double> ratios;
-        for (std::size_t i = 0; i < loads.size(); ++i)
-            ratios.push_back(loads[i] / floors[i]);
-        state.counters["floor_ms"] = median(floors) * 1000;
-        state.counters["x_floor"] = median(ratios);
-    }
-
-private:
-    template <typename Work>
-    static double secondsOf(Work&& work)
-    {
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-    static double median(std::vector<double> values)
-    {
-        if (values.empty())
-            return 0;
-        std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-        return values[values.size() / 2];
-    }
-
-    std::vector<double> floors;
-    std::vector<double> loads;
-};
-
 BENCHMARK_DEFINE_F(Board, Reload)(benchmark::State& state)
 {
-    BesideFloor rounds;
+    plenko::bench::BesideFloor rounds;
     for (auto _ : state) {
-        rounds.floor(state, [&] { readFloor(); });
-        rounds.load([&] { QCoro::waitFor(model->reload()); });
+        rounds.floor(state, "floor", [&] { readFloor(); });
+        rounds.floor(state, "pfloor", [&] { parallelFloor(); });
+        rounds.subject([&] { QCoro::waitFor(model->reload()); });
     }
     rounds.report(state);
     state.SetItemsProcessed(state.iterations() * cardCount);
@@ -228,17 +228,25 @@ BENCHMARK_DEFINE_F(Board, Floor)(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * cardCount);
 }
 
+BENCHMARK_DEFINE_F(Board, ParallelFloor)(benchmark::State& state)
+{
+    for (auto _ : state)
+        parallelFloor();
+    state.SetItemsProcessed(state.iterations() * cardCount);
+}
+
 // Each round moves another card to the top of the next column, and the board reloads.
 BENCHMARK_DEFINE_F(Board, StatusChangeReload)(benchmark::State& state)
 {
     const auto& statuses = plenko::allCases<plenko::CardStatus>();
     qsizetype round = 0;
-    BesideFloor rounds;
+    plenko::bench::BesideFloor rounds;
     for (auto _ : state) {
-        rounds.floor(state, [&] { statusChangeFloor(); });
+        rounds.floor(state, "floor", [&] { statusChangeFloor(); });
+        rounds.floor(state, "pfloor", [&] { statusChangeParallelFloor(); });
         const plenko::Card card = model->cards().at((round++ * 7919) % cardCount);
         const auto at = std::find(std::begin(statuses), std::end(statuses), card.status) - std::begin(statuses);
-        rounds.load([&] { QCoro::waitFor(model->setStatus(statuses[(at + 1) % 4], card)); });
+        rounds.subject([&] { QCoro::waitFor(model->setStatus(statuses[(at + 1) % 4], card)); });
     }
     if (model->errorMessage())
         state.SkipWithError(model->errorMessage()->toStdString().c_str());
@@ -253,9 +261,22 @@ BENCHMARK_DEFINE_F(Board, StatusChangeFloor)(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * cardCount);
 }
 
+BENCHMARK_DEFINE_F(Board, StatusChangeParallelFloor)(benchmark::State& state)
+{
+    for (auto _ : state)
+        statusChangeParallelFloor();
+    state.SetItemsProcessed(state.iterations() * cardCount);
+}
+
 BENCHMARK_REGISTER_F(Board, Reload)->Arg(10000)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_REGISTER_F(Board, Floor)->Arg(10000)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_REGISTER_F(Board, StatusChangeReload)->Arg(10000)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_REGISTER_F(Board, StatusChangeFloor)->Arg(10000)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_REGISTER_F(Board, ParallelFloor)->Arg(10000)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_REGISTER_F(Board, StatusChangeParallelFloor)
+    ->Arg(10000)
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace

@@ -1,17 +1,20 @@
-// Resolving a board of 10,000 cards whose folders are where their bookmarks say, beside the floor that
-// one stat(2) per folder sets.
+// Resolving a board of 10,000 cards whose folders are where their bookmarks say, beside two floors: one stat(2)
+// per folder in a plain loop (stat_loop, kept for comparison), and the same stats in the chunks of the resolution
+// on the same threads of the global pool (parallel_stat_loop), the floor that resolveAll is held to. Both are
+// taken in every round of ResolveAll (their medians as stat_loop_ms and parallel_stat_loop_ms, the median ratios
+// of each round as x_stat_loop and x_parallel_stat_loop), and on their own. Times are wall-clock times.
 #include "storage/Card.h"
 #include "storage/CardResolution.h"
 #include "storage/FilePlatform.h"
 #include "storage/SecurityScopedBookmark.h"
+#include "support/BesideFloor.h"
+#include "support/StatFloor.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -48,25 +51,35 @@ public:
 
 BENCHMARK_DEFINE_F(Board, ResolveAll)(benchmark::State& state)
 {
+    plenko::bench::BesideFloor rounds;
     for (auto _ : state) {
-        auto resolutions = plenko::CardResolution::resolveAll(platform, cards);
-        benchmark::DoNotOptimize(resolutions);
+        rounds.floor(state, "stat_loop", [&] { plenko::bench::statSerially(paths); });
+        rounds.floor(state, "parallel_stat_loop", [&] { plenko::bench::statInChunks(paths); });
+        rounds.subject([&] {
+            auto resolutions = plenko::CardResolution::resolveAll(platform, cards);
+            benchmark::DoNotOptimize(resolutions);
+        });
     }
+    rounds.report(state);
     state.SetItemsProcessed(state.iterations() * cards.size());
 }
 
 BENCHMARK_DEFINE_F(Board, StatLoop)(benchmark::State& state)
 {
-    for (auto _ : state) {
-        for (const QByteArray& path : paths) {
-            struct stat info { };
-            benchmark::DoNotOptimize(::stat(path.constData(), &info));
-        }
-    }
+    for (auto _ : state)
+        plenko::bench::statSerially(paths);
     state.SetItemsProcessed(state.iterations() * paths.size());
 }
 
-BENCHMARK_REGISTER_F(Board, ResolveAll)->Unit(benchmark::kMillisecond);
-BENCHMARK_REGISTER_F(Board, StatLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK_DEFINE_F(Board, ParallelStatLoop)(benchmark::State& state)
+{
+    for (auto _ : state)
+        plenko::bench::statInChunks(paths);
+    state.SetItemsProcessed(state.iterations() * paths.size());
+}
+
+BENCHMARK_REGISTER_F(Board, ResolveAll)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_REGISTER_F(Board, StatLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_REGISTER_F(Board, ParallelStatLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
