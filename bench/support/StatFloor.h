@@ -10,16 +10,18 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace plenko::bench {
 
-// One stat(2) per path on the calling thread.
+// One stat per path on the calling thread, the call a resolution makes: statx(2) for the basic fields and the
+// birth time.
 inline void statEach(const QList<QByteArray>& paths, qsizetype begin, qsizetype end)
 {
     for (qsizetype i = begin; i < end; ++i) {
-        struct stat info { };
-        benchmark::DoNotOptimize(::stat(paths.at(i).constData(), &info));
+        struct statx info { };
+        benchmark::DoNotOptimize(::statx(AT_FDCWD, paths.at(i).constData(), 0, STATX_BASIC_STATS | STATX_BTIME, &info));
     }
 }
 

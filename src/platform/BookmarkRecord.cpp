@@ -56,12 +56,13 @@ public:
     {
     }
 
-    QByteArray field()
+    // A view into the bytes being read.
+    QByteArrayView field()
     {
         const quint32 length = number<quint32>(4);
         if (length > static_cast<quint64>(bytes.size() - offset))
             throw damaged();
-        const QByteArray value = bytes.mid(offset, length);
+        const QByteArrayView value(bytes.constData() + offset, length);
         offset += length;
         return value;
     }
@@ -82,14 +83,14 @@ public:
     }
     bool flagField()
     {
-        const QByteArray raw = field();
+        const QByteArrayView raw = field();
         if (raw.size() != 1 || (raw[0] != '\0' && raw[0] != '\1'))
             throw damaged();
         return raw[0] == '\1';
     }
     QString textField()
     {
-        const QByteArray raw = field();
+        const QByteArrayView raw = field();
         if (raw.contains('\0'))
             throw damaged();
         std::optional<QString> text = decodeStrictUtf8(raw);

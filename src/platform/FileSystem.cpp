@@ -5,6 +5,8 @@
 #include "platform/StrictUtf8.h"
 
 #include <QFile>
+#include <QStringEncoder>
+#include <QVarLengthArray>
 
 #include <cerrno>
 #include <memory>
@@ -31,8 +33,14 @@ FileType typeOf(mode_t mode)
 
 StatResult examine(const QString& path, int flags)
 {
+    // The name as QFile::encodeName gives it (UTF-8), on the stack for all but very long paths: a board's
+    // resolution looks at thousands.
+    QStringEncoder encoder(QStringEncoder::Utf8);
+    QVarLengthArray<char, 1024> name(encoder.requiredSpace(path.size()) + 1);
+    char* const end = encoder.appendToBuffer(name.data(), path);
+    *end = '\0';
     struct statx info { };
-    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), flags, STATX_BASIC_STATS | STATX_BTIME, &info) != 0)
+    if (::statx(AT_FDCWD, name.constData(), flags, STATX_BASIC_STATS | STATX_BTIME, &info) != 0)
         return StatResult {errno, {}};
     std::optional<qint64> birth;
     if (info.stx_mask & STATX_BTIME)

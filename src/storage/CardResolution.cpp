@@ -84,18 +84,21 @@ QHash<QString, CardResolution> CardResolution::resolveAll(const FilePlatform& pl
     QList<CardResolution> resolved(cards.size());
     const Card* const in = cards.constData();
     CardResolution* const out = resolved.data();
-    inChunks(cards.size(), cardsPerChunk, [&](qsizetype begin, qsizetype end) {
-        MountSnapshot chunkMounts = mounts;
-        for (qsizetype i = begin; i < end; ++i)
-            out[i] = resolve(platform, in[i], chunkMounts);
-    });
-
     // Inserted in the cards' order, as one resolution after another would be: the map is the same, its order
-    // included.
+    // included. Each chunk goes in while the pool resolves the later ones.
     QHash<QString, CardResolution> resolutions;
     resolutions.reserve(cards.size());
-    for (qsizetype i = 0; i < cards.size(); ++i)
-        resolutions.insert(in[i].id, std::move(out[i]));
+    inChunks(
+        cards.size(), cardsPerChunk,
+        [&](qsizetype begin, qsizetype end) {
+            MountSnapshot chunkMounts = mounts;
+            for (qsizetype i = begin; i < end; ++i)
+                out[i] = resolve(platform, in[i], chunkMounts);
+        },
+        [&](qsizetype begin, qsizetype end) {
+            for (qsizetype i = begin; i < end; ++i)
+                resolutions.emplace(in[i].id, std::move(out[i]));
+        });
     return resolutions;
 }
 
