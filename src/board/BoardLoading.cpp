@@ -14,6 +14,10 @@
 #include <algorithm>
 #include <utility>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace plenko {
 
 namespace {
@@ -41,12 +45,19 @@ void assignCompared(BoardModel* model, T& field, const T& value, const T& compar
 }
 
 // Lets the load's own copies of the board's lists go on the global thread pool, so that freeing thousands of
-// cards does not hold up the main thread. What the board still holds is merely shared with them.
+// cards does not hold up the main thread. What the board still holds is merely shared with them. The pool's
+// threads built those lists, in the allocator's arenas of their own, which keep what is freed there: given back
+// to the system afterwards, the memory of a board that is loaded again and again stays that of one load.
 template <typename... Values>
 void releaseInBackground(Values... values)
 {
     auto release = [doomed = std::make_tuple(std::move(values)...)]() mutable {
-        [[maybe_unused]] const auto gone = std::move(doomed);
+        {
+            [[maybe_unused]] const auto gone = std::move(doomed);
+        }
+#if defined(__GLIBC__)
+        malloc_trim(0);
+#endif
     };
     QThreadPool::globalInstance()->start(std::move(release));
 }

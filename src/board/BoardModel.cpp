@@ -8,6 +8,10 @@
 
 #include <algorithm>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace plenko {
 
 BoardModel::BoardModel(PlenkoServices services, TimerModel& timer, BoardPlatform platform, QObject* parent)
@@ -18,6 +22,12 @@ BoardModel::BoardModel(PlenkoServices services, TimerModel& timer, BoardPlatform
     , mirror(std::make_unique<FinderTagMirror>(
           plenkoServices, *platformServices.preferences, platformServices.attributes, platformServices.files))
 {
+#if defined(__GLIBC__)
+    // A load builds lists of megabytes. Once the first of them is freed, glibc would serve blocks of that size
+    // from its arenas rather than map them, and a board loaded again and again would keep the arenas' holes
+    // between them: held at its default, every such block is mapped and given back when freed.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
 }
 
 BoardModel::~BoardModel() = default;
