@@ -129,8 +129,8 @@ public:
         for (qsizetype i = 0; i < folders.size(); ++i) {
             execute("BEGIN IMMEDIATE");
             sqlite3_stmt* largest = nullptr;
-            sqlite3_prepare_v2(raw, "SELECT max(sort_order) FROM cards WHERE status = 'not_started'", -1, &largest,
-                nullptr);
+            sqlite3_prepare_v2(
+                raw, "SELECT max(sort_order) FROM cards WHERE status = 'not_started'", -1, &largest, nullptr);
             sqlite3_step(largest);
             const double sortOrder = sqlite3_column_double(largest, 0) + 1;
             sqlite3_finalize(largest);
