@@ -52,8 +52,12 @@ Card readCard(const SQLiteStatement& row)
 
 QList<Card> fetchCards(SQLiteConnection& connection)
 {
+    // Room for every row at once: a list grown row by row moves its cards again and again, and each larger
+    // block it takes is memory touched anew. A count that a commit outdates before the SELECT is only a guess.
+    const qint64 expected = connection.scalarInt(QStringLiteral("SELECT count(*) FROM cards")).value_or(0);
     SQLiteStatement statement(connection, selectCard + QStringLiteral("FROM cards ORDER BY sort_order"));
     QList<Card> cards;
+    cards.reserve(expected);
     while (statement.step())
         cards.append(readCard(statement));
     return cards;
