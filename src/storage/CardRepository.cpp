@@ -209,21 +209,19 @@ bool applyResolutions(
     SQLiteConnection& connection, const QHash<QString, CardResolution>& resolutions, const CardRead* earlier)
 {
     const QList<Card> cards = earlier ? fetchCards(connection, *earlier) : fetchCards(connection);
-    QHash<QString, const Card*> byID;
-    byID.reserve(cards.size());
-    for (const Card& card : cards)
-        byID.insert(card.id, &card);
-
+    // The map is keyed by card identifier, as resolveAll gives it: each card meets its own resolution, if any,
+    // without a second index of thousands of cards. The pairs are those of walking the map; only the order of
+    // the UPDATEs in the one transaction differs.
     QList<std::pair<const Card*, const CardResolution*>> changed;
-    for (const CardResolution& resolution : resolutions) {
-        const Card* card = byID.value(resolution.cardID);
-        if (!card)
+    for (const Card& card : cards) {
+        const auto resolution = resolutions.constFind(card.id);
+        if (resolution == resolutions.constEnd())
             continue;
         // The card was re-pointed or relinked after this was resolved: what it says is out of date.
-        if (card->bookmark != resolution.resolvedBookmark)
+        if (card.bookmark != resolution->resolvedBookmark)
             continue;
-        if (resolution.needsWriteBack(*card))
-            changed.append({card, &resolution});
+        if (resolution->needsWriteBack(card))
+            changed.append({&card, &*resolution});
     }
     if (changed.isEmpty())
         return false;
