@@ -5,19 +5,11 @@
 // with the benchmark's clock stopped (counters floor_ms and x_floor); between rounds the added cards are
 // deleted again and the board reloaded, untimed. Times are wall-clock times.
 #include "board/BoardModel.h"
-#include "board/BoardPlatform.h"
-#include "platform/ExtendedAttributes.h"
-#include "platform/JsonPreferenceSuite.h"
-#include "storage/Card.h"
-#include "storage/Database.h"
 #include "storage/SecurityScopedBookmark.h"
-#include "support/BenchServices.h"
 #include "support/BesideFloor.h"
+#include "support/BoardOnDisk.h"
 #include "support/StatFloor.h"
-#include "time/FocusSettings.h"
-#include "time/TimerModel.h"
 
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -38,77 +30,15 @@ const char* const insertSQL = "INSERT INTO cards (id, bookmark, display_path, di
                               "VALUES (?, ?, ?, ?, 'not_started', 'later', NULL, NULL, ?, 0, ?, ?,\n"
                               "NULL, NULL, NULL, NULL)";
 
-// The board of state.range(0) cards, loaded; the floor's own connection beside the board's.
-class Board : public benchmark::Fixture {
+// The loaded board, with the floor's own connection beside the board's.
+class Board : public plenko::bench::LoadedBoard {
 public:
-    void SetUp(const benchmark::State& state) override
-    {
-        const int cardCount = static_cast<int>(state.range(0));
-        dir = std::make_unique<QTemporaryDir>();
-        bundle = std::make_unique<plenko::bench::BenchServices>(dir->path());
-        const std::shared_ptr<plenko::Database>& database = bundle->database;
-
-        platform.files = plenko::FilePlatform::system();
-        platform.preferences
-            = std::make_shared<plenko::JsonPreferenceSuiteProvider>(dir->filePath(QStringLiteral("config")));
-        platform.attributes = std::make_shared<plenko::LinuxExtendedAttributes>();
-
-        auto begin = [](plenko::SQLiteConnection& c) { c.execute(QStringLiteral("BEGIN IMMEDIATE")); };
-        QCoro::waitFor(database->run(std::move(begin)));
-        QDir().mkpath(dir->filePath(QStringLiteral("folders")));
-        for (int i = 0; i < cardCount; ++i) {
-            const QString folder = makeFolder(QStringLiteral("folders/Folder %1").arg(i));
-            plenko::Card card;
-            card.id = QStringLiteral("CARD-%1").arg(i, 5, 10, QLatin1Char('0'));
-            card.bookmark = plenko::SecurityScopedBookmark::create(platform.files, QUrl::fromLocalFile(folder));
-            card.displayPath = folder;
-            card.displayName = QStringLiteral("Folder %1").arg(i);
-            card.status = plenko::allCases<plenko::CardStatus>()[i % 4];
-            card.sortOrder = i / 4;
-            QCoro::waitFor(database->insertCard(card));
-        }
-        auto commit = [](plenko::SQLiteConnection& c) { c.execute(QStringLiteral("COMMIT")); };
-        QCoro::waitFor(database->run(std::move(commit)));
-
-        focus = std::make_shared<plenko::FocusSettings>(
-            platform.preferences->open(QStringLiteral("io.fennimark.Plenko")));
-        timer = std::make_unique<plenko::TimerModel>(bundle->services, focus);
-        model = std::make_unique<plenko::BoardModel>(bundle->services, *timer, platform);
-        QCoro::waitFor(model->reload());
-        if (model->cards().size() != cardCount || model->errorMessage())
-            throw std::runtime_error("the board did not load");
-
-        const QString path = dir->filePath(QStringLiteral("Plenko.sqlite"));
-        if (sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr)
-                != SQLITE_OK
-            || sqlite3_exec(raw, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK)
-            throw std::runtime_error("cannot open the floor's connection");
-    }
-
-    void TearDown(const benchmark::State&) override
-    {
-        sqlite3_close_v2(raw);
-        raw = nullptr;
-        model.reset();
-        timer.reset();
-        focus.reset();
-        bundle.reset();
-        dir.reset();
-    }
-
-    QString makeFolder(const QString& relative)
-    {
-        const QString folder = dir->filePath(relative);
-        QDir().mkdir(folder);
-        return folder;
-    }
-
     // count new folders, never on the board before.
     QList<QUrl> newFolders(int count)
     {
         QList<QUrl> folders;
         for (int i = 0; i < count; ++i)
-            folders.append(QUrl::fromLocalFile(makeFolder(QStringLiteral("folders/New %1").arg(made++))));
+            folders.append(QUrl::fromLocalFile(board->makeFolder(QStringLiteral("New %1").arg(made++))));
         return folders;
     }
 
@@ -161,13 +91,6 @@ public:
         QCoro::waitFor(model->reload());
     }
 
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<plenko::bench::BenchServices> bundle;
-    plenko::BoardPlatform platform;
-    std::shared_ptr<plenko::FocusSettings> focus;
-    std::unique_ptr<plenko::TimerModel> timer;
-    std::unique_ptr<plenko::BoardModel> model;
-    sqlite3* raw = nullptr;
     int made = 0;
 };
 
@@ -181,7 +104,7 @@ BENCHMARK_DEFINE_F(Board, AddFolders)(benchmark::State& state)
         const QList<QUrl> floorFolders = newFolders(count);
         QList<QByteArray> bookmarks;
         for (const QUrl& folder : floorFolders)
-            bookmarks.append(plenko::SecurityScopedBookmark::create(platform.files, folder));
+            bookmarks.append(plenko::SecurityScopedBookmark::create(board->platform.files, folder));
         const QList<QUrl> folders = newFolders(count);
         state.ResumeTiming();
 

@@ -11,21 +11,11 @@
 // floors with one UPDATE before them. The loads take both floors in every round (counters floor_ms, pfloor_ms,
 // x_floor and x_pfloor), for a machine whose load changes while it runs.
 #include "board/BoardModel.h"
-#include "board/BoardPlatform.h"
-#include "platform/ExtendedAttributes.h"
-#include "platform/JsonPreferenceSuite.h"
 #include "storage/Card.h"
-#include "storage/Database.h"
-#include "storage/PlenkoServices.h"
-#include "storage/SecurityScopedBookmark.h"
-#include "support/BenchServices.h"
 #include "support/BesideFloor.h"
+#include "support/BoardOnDisk.h"
 #include "support/StatFloor.h"
-#include "time/FocusSettings.h"
-#include "time/TimerModel.h"
 
-#include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <qcoro/qcorotask.h>
@@ -53,74 +43,9 @@ const char* const otherReadsSQL[] = {"PRAGMA data_version", "PRAGMA schema_versi
 const char* const statusChangeSQL = "UPDATE cards SET status = ?, sort_order = ?, status_changed_at = ?\n"
                                     "WHERE id = ?";
 
-// The board of state.range(0) cards, loaded once; the floor's own connection beside the board's.
-class Board : public benchmark::Fixture {
+// The loaded board, with the floor's own connection beside the board's.
+class Board : public plenko::bench::LoadedBoard {
 public:
-    void SetUp(const benchmark::State& state) override
-    {
-        cardCount = static_cast<int>(state.range(0));
-        dir = std::make_unique<QTemporaryDir>();
-        const QString path = dir->filePath(QStringLiteral("Plenko.sqlite"));
-        bundle = std::make_unique<plenko::bench::BenchServices>(dir->path());
-        database = bundle->database;
-
-        plenko::BoardPlatform platform;
-        platform.files = plenko::FilePlatform::system();
-        platform.preferences
-            = std::make_shared<plenko::JsonPreferenceSuiteProvider>(dir->filePath(QStringLiteral("config")));
-        platform.attributes = std::make_shared<plenko::LinuxExtendedAttributes>();
-
-        // One transaction for every insert keeps the set-up short.
-        auto begin = [](plenko::SQLiteConnection& c) { c.execute(QStringLiteral("BEGIN IMMEDIATE")); };
-        QCoro::waitFor(database->run(std::move(begin)));
-        const QString folders = dir->filePath(QStringLiteral("folders"));
-        QDir().mkpath(folders);
-        for (int i = 0; i < cardCount; ++i) {
-            const QString folder = QDir(folders).filePath(QStringLiteral("Folder %1").arg(i));
-            QDir().mkdir(folder);
-            plenko::Card card;
-            card.id = QStringLiteral("CARD-%1").arg(i, 5, 10, QLatin1Char('0'));
-            card.bookmark = plenko::SecurityScopedBookmark::create(platform.files, QUrl::fromLocalFile(folder));
-            card.displayPath = folder;
-            card.displayName = QStringLiteral("Folder %1").arg(i);
-            card.status = plenko::allCases<plenko::CardStatus>()[i % 4];
-            card.sortOrder = i / 4;
-            QCoro::waitFor(database->insertCard(card));
-            paths.append(QFile::encodeName(folder));
-        }
-        auto commit = [](plenko::SQLiteConnection& c) { c.execute(QStringLiteral("COMMIT")); };
-        QCoro::waitFor(database->run(std::move(commit)));
-
-        const plenko::PlenkoServices& services = bundle->services;
-        focus = std::make_shared<plenko::FocusSettings>(
-            platform.preferences->open(QStringLiteral("io.fennimark.Plenko")));
-        timer = std::make_unique<plenko::TimerModel>(services, focus);
-        model = std::make_unique<plenko::BoardModel>(services, *timer, platform);
-        // The first load finds every folder where it was recorded: nothing is written back.
-        QCoro::waitFor(model->reload());
-        if (model->cards().size() != cardCount || model->errorMessage())
-            throw std::runtime_error("the board did not load");
-
-        // Committing as the board's connection does: synchronous NORMAL in WAL mode.
-        if (sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr)
-                != SQLITE_OK
-            || sqlite3_exec(raw, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK)
-            throw std::runtime_error("cannot open the floor's connection");
-    }
-
-    void TearDown(const benchmark::State&) override
-    {
-        sqlite3_close_v2(raw);
-        raw = nullptr;
-        model.reset();
-        timer.reset();
-        focus.reset();
-        database.reset();
-        bundle.reset();
-        paths.clear();
-        dir.reset();
-    }
-
     // One SELECT of every card with each column read.
     void selectCards()
     {
@@ -153,7 +78,7 @@ public:
     void readFloor()
     {
         selectCards();
-        plenko::bench::statSerially(paths);
+        plenko::bench::statSerially(board->paths);
     }
 
     // The parallel floor: the load's reads on this thread, and the stats on the pool as the load resolves.
@@ -162,7 +87,7 @@ public:
         for (const char* sql : otherReadsSQL)
             readAll(sql);
         selectCards();
-        plenko::bench::statInChunksFromThePool(paths);
+        plenko::bench::statInChunksFromThePool(board->paths);
     }
 
     // One UPDATE of a card's status, sort order and status date, committed on its own, then a read floor. The
@@ -196,15 +121,6 @@ public:
         sqlite3_finalize(update);
     }
 
-    int cardCount = 0;
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<plenko::bench::BenchServices> bundle;
-    std::shared_ptr<plenko::Database> database;
-    std::shared_ptr<plenko::FocusSettings> focus;
-    std::unique_ptr<plenko::TimerModel> timer;
-    std::unique_ptr<plenko::BoardModel> model;
-    sqlite3* raw = nullptr;
-    QList<QByteArray> paths;
     bool floorMovesToWaiting = false;
     double floorSortOrder = 0;
 };

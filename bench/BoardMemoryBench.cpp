@@ -4,19 +4,10 @@
 // bytes in use at both points (heap_shown_MB, heap_after_reloads_MB) tell memory the program holds from memory
 // the allocator keeps. One round each: the figures are sizes, not times.
 #include "board/BoardModel.h"
-#include "board/BoardPlatform.h"
 #include "board/widgets/BoardView.h"
-#include "platform/ExtendedAttributes.h"
-#include "platform/JsonPreferenceSuite.h"
-#include "storage/Card.h"
-#include "storage/Database.h"
-#include "storage/SecurityScopedBookmark.h"
-#include "support/BenchServices.h"
-#include "time/FocusSettings.h"
-#include "time/TimerModel.h"
+#include "support/BoardOnDisk.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThreadPool>
@@ -30,7 +21,6 @@
 #include <unistd.h>
 
 #include <memory>
-#include <stdexcept>
 
 namespace {
 
@@ -62,42 +52,11 @@ void boardMemory(benchmark::State& state)
 {
     const int cardCount = static_cast<int>(state.range(0));
     QTemporaryDir dir;
-    const plenko::bench::BenchServices bundle(dir.path());
-    const std::shared_ptr<plenko::Database>& database = bundle.database;
-    plenko::BoardPlatform platform;
-    platform.files = plenko::FilePlatform::system();
-    platform.preferences
-        = std::make_shared<plenko::JsonPreferenceSuiteProvider>(dir.filePath(QStringLiteral("config")));
-    platform.attributes = std::make_shared<plenko::LinuxExtendedAttributes>();
-
-    auto begin = [](plenko::SQLiteConnection& c) { c.execute(QStringLiteral("BEGIN IMMEDIATE")); };
-    QCoro::waitFor(database->run(std::move(begin)));
-    const QString folders = dir.filePath(QStringLiteral("folders"));
-    QDir().mkpath(folders);
-    for (int i = 0; i < cardCount; ++i) {
-        const QString folder = QDir(folders).filePath(QStringLiteral("Folder %1").arg(i));
-        QDir().mkdir(folder);
-        plenko::Card card;
-        card.id = QStringLiteral("CARD-%1").arg(i, 5, 10, QLatin1Char('0'));
-        card.bookmark = plenko::SecurityScopedBookmark::create(platform.files, QUrl::fromLocalFile(folder));
-        card.displayPath = folder;
-        card.displayName = QStringLiteral("Folder %1").arg(i);
-        card.status = plenko::allCases<plenko::CardStatus>()[i % 4];
-        card.sortOrder = i / 4;
-        QCoro::waitFor(database->insertCard(card));
-    }
-    auto commit = [](plenko::SQLiteConnection& c) { c.execute(QStringLiteral("COMMIT")); };
-    QCoro::waitFor(database->run(std::move(commit)));
-
-    auto focus
-        = std::make_shared<plenko::FocusSettings>(platform.preferences->open(QStringLiteral("io.fennimark.Plenko")));
-    plenko::TimerModel timer(bundle.services, focus);
-    plenko::BoardModel model(bundle.services, timer, platform);
+    plenko::bench::BoardOnDisk board(dir.path(), cardCount);
+    plenko::BoardModel& model = *board.model;
 
     for (auto _ : state) {
-        QCoro::waitFor(model.reload());
-        if (model.cards().size() != cardCount || model.errorMessage())
-            throw std::runtime_error("the board did not load");
+        board.load(cardCount);
         plenko::BoardView view(model);
         view.resize(1180, 760);
         view.show();
