@@ -136,16 +136,16 @@ protected:
     }
 
     // Sets a field of every row to what valueOf gives for it (a fact the next list would bring as well,
-    // such as the selection); the rows whose value changed are told as changed.
+    // such as the selection); the rows whose value changed are told as changed, for those roles.
     template <typename Value, typename ValueOf>
-    void setEach(Value Row::*field, ValueOf valueOf)
+    void setEach(Value Row::*field, ValueOf valueOf, const QList<int>& roles = {})
     {
         for (qsizetype i = 0; i < shown.size(); ++i) {
             Value value = valueOf(std::as_const(shown.at(i)));
             if (shown.at(i).*field == value)
                 continue;
             shown[i].*field = std::move(value);
-            Q_EMIT this->dataChanged(index(modelRow(i)), index(modelRow(i)));
+            Q_EMIT this->dataChanged(index(modelRow(i)), index(modelRow(i)), roles);
         }
     }
 

@@ -14,12 +14,7 @@ CardCellDelegate::CardCellDelegate(CardListView& view)
 {
 }
 
-int CardCellDelegate::width() const
-{
-    return view.viewport()->width();
-}
-
-int CardCellDelegate::rowHeight(int row) const
+int CardCellDelegate::rowHeight(int row, int width) const
 {
     const CardColumnModel& model = view.columnModel();
     switch (model.kind(row)) {
@@ -28,16 +23,26 @@ int CardCellDelegate::rowHeight(int row) const
     case CardColumnModel::RowKind::lastDropTarget:
         return CardListView::lastDropTargetHeight + CardListView::bottomPadding;
     case CardColumnModel::RowKind::emptyHint:
-        return EmptyColumnHint::height(model.status(), width(), view.font()) + CardListView::bottomPadding;
+        return EmptyColumnHint::height(model.status(), width, view.font()) + CardListView::bottomPadding;
     case CardColumnModel::RowKind::card:
         break;
     }
-    return view.cardPainter().height(model.face(*model.cardIndex(row)), width(), view.font());
+    return view.cardPainter().height(model.face(*model.cardIndex(row)), width, view.font());
+}
+
+std::optional<int> CardCellDelegate::estimatedRowHeight(int row, int width) const
+{
+    const CardColumnModel& model = view.columnModel();
+    const std::optional<qsizetype> card = model.cardIndex(row);
+    if (!card)
+        return std::nullopt;
+    return view.cardPainter().estimatedHeight(model.storedFace(*card), width, view.font());
 }
 
 QSize CardCellDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const
 {
-    return QSize(width(), rowHeight(index.row()));
+    const int width = view.viewport()->width();
+    return QSize(width, rowHeight(index.row(), width));
 }
 
 void CardCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const

@@ -2,6 +2,8 @@
 
 #include <QStyledItemDelegate>
 
+#include <optional>
+
 namespace plenko {
 
 class CardListView;
@@ -17,12 +19,12 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
-    // The height of a row at the view's width.
-    int rowHeight(int row) const;
+    // The height of a row at a width.
+    int rowHeight(int row, int width) const;
+    // A guess at a card's height that reads no text; none for the other rows, which are cheap to measure.
+    std::optional<int> estimatedRowHeight(int row, int width) const;
 
 private:
-    int width() const;
-
     CardListView& view;
 };
 

@@ -16,6 +16,16 @@ QString CardCellPainter::helpText(const CardFaceValues&, const QRect&, QPoint, c
     return {};
 }
 
+std::optional<int> CardCellPainter::estimatedHeight(const CardFaceValues&, int, const QFont&) const
+{
+    return std::nullopt;
+}
+
+QRect CardCellPainter::clockArea(const CardFaceValues&, const QRect& rect, const QFont&) const
+{
+    return rect;
+}
+
 std::shared_ptr<const CardCellPainter> makeCardCellPainter()
 {
     return std::make_shared<CardFacePainter>();

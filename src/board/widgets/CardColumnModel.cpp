@@ -100,6 +100,14 @@ QVariant CardColumnModel::data(const QModelIndex& index, int role) const
         if (const auto at = cardIndex(row))
             return card(*at).id;
         return {};
+    case selectedRole:
+        if (const auto at = cardIndex(row))
+            return storedFace(*at).isSelected;
+        return {};
+    case elapsedRole:
+        if (const auto at = cardIndex(row))
+            return face(*at).elapsed;
+        return {};
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
         if (const auto at = cardIndex(row))
@@ -165,9 +173,9 @@ void CardColumnModel::update()
     const qsizetype countBefore = cardCount();
     apply(readFaces());
     if (countBefore != cardCount()) {
-        // The drop targets after the first change now ask for other positions, and the last row may have
-        // turned from the hint into the last target or back.
-        Q_EMIT dataChanged(index(0), index(rowCount() - 1), {kindRole, positionRole, Qt::DisplayRole});
+        // The drop targets after the first change now ask for other positions. (Whether the last row is the
+        // hint or the last target was told as it turned.)
+        Q_EMIT dataChanged(index(0), index(rowCount() - 1), {positionRole});
         Q_EMIT cardCountChanged();
     }
 }
@@ -186,7 +194,8 @@ void CardColumnModel::selectionChanged()
     if (!board)
         return;
     const std::optional<QString>& selected = board->selectedCardID();
-    setEach(&CardFaceValues::isSelected, [&](const CardFaceValues& face) { return selected == face.card.id; });
+    setEach(&CardFaceValues::isSelected, [&](const CardFaceValues& face) { return selected == face.card.id; },
+        {selectedRole});
 }
 
 void CardColumnModel::runningChanged()
@@ -201,7 +210,7 @@ void CardColumnModel::elapsedChanged()
 {
     // Only the tracked card shows the time.
     if (timer && timer->running())
-        refreshRow(timer->running()->cardID);
+        refreshRow(timer->running()->cardID, {elapsedRole});
 }
 
 } // namespace plenko

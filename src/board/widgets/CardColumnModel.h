@@ -27,7 +27,9 @@ class TimerModel;
 //
 // It follows the board by card id: a change arrives as removals, moves, insertions and changed rows,
 // never as a reset, and the several assignments of one board load arrive as one update once the load
-// has ended. Main thread only.
+// has ended. A changed card comes without roles, as a change that may change its height; the drop
+// positions, the selection and the running clock come with their own role, and change no height.
+// Main thread only.
 class CardColumnModel final : public KeyedListModel<CardFaceValues> {
     Q_OBJECT
 
@@ -37,6 +39,8 @@ public:
         kindRole = Qt::UserRole + 1, // RowKind as int
         positionRole, // drop targets and the hint: the position a drop there asks for
         cardIDRole, // cards
+        selectedRole, // cards: whether the board's selected card
+        elapsedRole, // cards: the running session's seconds, as the running card shows them
     };
 
     CardColumnModel(BoardModel& board, CardStatus status, ProjectFilter lane, QObject* parent = nullptr);
@@ -57,6 +61,8 @@ public:
     static int rowOfCard(qsizetype index) { return static_cast<int>(2 * index + 1); }
     // What the card at that index is drawn from, the timer's elapsed time included.
     CardFaceValues face(qsizetype index) const;
+    // The same without the elapsed time, which only the running card shows.
+    const CardFaceValues& storedFace(qsizetype index) const { return row(index); }
     const Card& card(qsizetype index) const { return row(index).card; }
     std::optional<qsizetype> indexOf(const QString& cardID) const;
 

@@ -383,4 +383,75 @@ qreal cardFaceHeight(const CardFaceValues& values, qreal width, bool hasTimerTog
     return layOut(values, width, false, hasTimerToggle, context, Detail::height).height;
 }
 
+CardFaceMetrics::CardFaceMetrics(const QFont& font)
+    : base(font)
+{
+    // Text of the usual mix of letters, figures and spaces gives the average advance.
+    const QString sample = u"Client onboarding 2024 Q3 notes"_s;
+    const qreal characters = static_cast<qreal>(sample.size());
+    const QFont title = CardFaceLayout::titleFont(base);
+    titleLine = lineHeight(title);
+    titleAdvance = textWidth(sample, title) / characters;
+    pathLine = pathLineHeight(CardFaceLayout::pathFont(base));
+    runningStrip = RunningSession::height(base);
+    const QSizeF frame = TagChip::naturalSize(QString(), base);
+    tagChipFrame = frame.width();
+    tagAdvance = (TagChip::naturalSize(sample, base).width() - frame.width()) / characters;
+    const DeadlineChip::Content usual {deadlineChipStyle(DeadlineUrgency::upcoming), u"In 3 days"_s};
+    const QSizeF deadline = DeadlineChip::naturalSize(usual, base);
+    deadlineChip = deadline.width();
+    chip = std::max(frame.height(), deadline.height());
+    progressRow = ProgressRow::height(base);
+    repairChip = RepairChip::height(base);
+    for (Priority priority : {Priority::now, Priority::next}) {
+        CardFaceLayout laid;
+        laid.badge = priorityBadge(priority);
+        layoutBadge(laid, QPointF(), base);
+        (priority == Priority::now ? pill : symbolBadge) = laid.badgeRect.size();
+    }
+}
+
+qreal estimatedCardFaceHeight(
+    const CardFaceValues& values, qreal width, bool hasTimerToggle, const CardFaceMetrics& metrics)
+{
+    const QMarginsF room = CardFaceLayout::shadowRoom;
+    const qreal cardWidth = std::max<qreal>(0, width - room.left() - room.right());
+    const qreal contentWidth = std::max<qreal>(0, cardWidth - leadingPadding - trailingPadding);
+
+    qreal titleWidth = contentWidth;
+    qreal rowHeight = 0;
+    if (showsPlayButton(hasTimerToggle, values.isTimerRunning, true)) {
+        const qreal playSide = symbolSide(playPoints);
+        titleWidth -= playSide + titleRowGap;
+        rowHeight = playSide;
+    }
+    if (const std::optional<PriorityBadge> badge = priorityBadge(values.card.priority)) {
+        const QSizeF size = badge->background ? metrics.pill : metrics.symbolBadge;
+        titleWidth -= size.width() + titleRowGap;
+        rowHeight = std::max(rowHeight, size.height());
+    }
+    bool breaks = false;
+    const QString title = titleText(values.card.displayTitle(), breaks);
+    const bool twoLines = breaks || static_cast<qreal>(title.size()) * metrics.titleAdvance > titleWidth;
+    qreal y = room.top() + topPadding + std::max(rowHeight, metrics.titleLine * (twoLines ? 2 : 1));
+    y += rowGap + metrics.pathLine;
+    if (showsRunningStrip(hasTimerToggle, values.isTimerRunning))
+        y += rowGap + metrics.runningStrip;
+    if (showsChipRow(values.card, values.tags.size())) {
+        QList<QSizeF> sizes;
+        if (values.card.deadline)
+            sizes.append(QSizeF(std::min(metrics.deadlineChip, contentWidth), metrics.chip));
+        for (const Tag& tag : values.tags) {
+            const qreal chipWidth = metrics.tagChipFrame + static_cast<qreal>(tag.name.size()) * metrics.tagAdvance;
+            sizes.append(QSizeF(std::min(chipWidth, contentWidth), metrics.chip));
+        }
+        y += rowGap + flowSize(sizes, contentWidth, chipGap).height();
+    }
+    if (values.progress)
+        y += rowGap + metrics.progressRow;
+    if (repairChip(values.card, values.resolution))
+        y += rowGap + metrics.repairChip;
+    return std::ceil(y + bottomPadding - room.top()) + room.top() + room.bottom();
+}
+
 } // namespace plenko

@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QMarginsF>
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <QTimeZone>
 
@@ -94,11 +95,34 @@ struct CardFaceLayout {
     QRectF repairRect;
 };
 
+// What a guess at a face's height is made of, read from the fonts once for many faces.
+struct CardFaceMetrics {
+    explicit CardFaceMetrics(const QFont& base);
+
+    QFont base;
+    qreal titleLine = 0;
+    qreal titleAdvance = 0; // of a title's character, on average
+    qreal pathLine = 0;
+    qreal runningStrip = 0;
+    qreal chip = 0; // the height of a chip
+    qreal tagChipFrame = 0; // a tag chip's width besides its name
+    qreal tagAdvance = 0;
+    qreal deadlineChip = 0; // the width of a usual one
+    qreal progressRow = 0;
+    qreal repairChip = 0;
+    QSizeF pill; // the "NOW" badge
+    QSizeF symbolBadge;
+};
+
 // Lays one face out in a cell `width` wide. The play button takes its place only while hovering; the
 // height and every row below the title are the same with the pointer over the card or not.
 CardFaceLayout layoutCardFace(
     const CardFaceValues& values, qreal width, bool hovering, bool hasTimerToggle, const CardFaceContext& context);
 // The layout's height alone, at a fraction of its cost: a list measures every row.
 qreal cardFaceHeight(const CardFaceValues& values, qreal width, bool hasTimerToggle, const CardFaceContext& context);
+// A guess at that height that reads no text, close for most faces: titles and tag names as wide as their
+// characters on average, a deadline chip as wide as a usual one.
+qreal estimatedCardFaceHeight(
+    const CardFaceValues& values, qreal width, bool hasTimerToggle, const CardFaceMetrics& metrics);
 
 } // namespace plenko

@@ -2,6 +2,10 @@
 
 #include "board/widgets/CardFaceView.h"
 
+#include <QDateTime>
+
+#include <cmath>
+
 namespace plenko {
 
 namespace {
@@ -35,15 +39,42 @@ int CardFacePainter::height(const CardFaceValues& face, int width, const QFont& 
 {
     // A board holds thousands of cards, not millions: past this many entries, cards long gone are dropped.
     constexpr qsizetype keptAtMost = 100'000;
-    const QDate today = QDate::currentDate();
+    const QDate date = today();
     const auto known = measured.constFind(face.card.id);
-    if (known != measured.cend() && known->holds(face, width, font, today))
+    if (known != measured.cend() && known->holds(face, width, font, date))
         return known->height;
     const int height = CardFaceView::height(face, width, CardFaceContext::forMeasuring(face, font));
     if (measured.size() >= keptAtMost)
         measured.clear();
-    measured.insert(face.card.id, Measured {face, width, font, today, height});
+    measured.insert(face.card.id, Measured {face, width, font, date, height});
     return height;
+}
+
+std::optional<int> CardFacePainter::estimatedHeight(const CardFaceValues& face, int width, const QFont& font) const
+{
+    if (!metrics || metrics->base != font)
+        metrics.emplace(font);
+    return static_cast<int>(std::ceil(estimatedCardFaceHeight(face, width, true, *metrics)));
+}
+
+QRect CardFacePainter::clockArea(const CardFaceValues& face, const QRect& rect, const QFont& font) const
+{
+    const CardFaceLayout layout
+        = layoutCardFace(face, rect.width(), false, true, CardFaceContext::forMeasuring(face, font));
+    if (!layout.runningStrip)
+        return rect;
+    return layout.runningStrip->translated(rect.topLeft()).toAlignedRect().intersected(rect);
+}
+
+QDate CardFacePainter::today() const
+{
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (now < dayBegins || now >= dayEnds) {
+        day = QDate::currentDate();
+        dayBegins = day.startOfDay().toMSecsSinceEpoch();
+        dayEnds = day.addDays(1).startOfDay().toMSecsSinceEpoch();
+    }
+    return day;
 }
 
 void CardFacePainter::paint(QPainter& painter, const QRect& rect, const CardFaceValues& face, const Pointer& pointer,

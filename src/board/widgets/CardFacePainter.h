@@ -1,11 +1,14 @@
 #pragma once
 
 #include "board/widgets/CardCellPainter.h"
+#include "board/widgets/CardFaceLayout.h"
 
 #include <QDate>
 #include <QFont>
 #include <QHash>
 #include <QString>
+
+#include <optional>
 
 namespace plenko {
 
@@ -16,6 +19,9 @@ namespace plenko {
 class CardFacePainter final : public CardCellPainter {
 public:
     int height(const CardFaceValues& face, int width, const QFont& font) const override;
+    std::optional<int> estimatedHeight(const CardFaceValues& face, int width, const QFont& font) const override;
+    // The running strip.
+    QRect clockArea(const CardFaceValues& face, const QRect& rect, const QFont& font) const override;
     void paint(QPainter& painter, const QRect& rect, const CardFaceValues& face, const Pointer& pointer,
         const QPalette& palette, const QFont& font) const override;
     // A press or a help request comes from a pointer over the card, so the play button counts as shown.
@@ -36,7 +42,15 @@ private:
         bool holds(const CardFaceValues& other, int otherWidth, const QFont& otherFont, QDate otherDay) const;
     };
 
+    // The user's date, read in the system's zone once and kept until its midnight: reading the zone
+    // costs more than measuring a face.
+    QDate today() const;
+
     mutable QHash<QString, Measured> measured;
+    mutable QDate day;
+    mutable qint64 dayBegins = 0; // in milliseconds since 1970
+    mutable qint64 dayEnds = 0;
+    mutable std::optional<CardFaceMetrics> metrics;
 };
 
 } // namespace plenko

@@ -6,33 +6,30 @@
 #include "widgets/PlainToolTip.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDrag>
 #include <QHelpEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
-#include <QScopedValueRollback>
-#include <QScrollBar>
 #include <QToolTip>
+
+#include <algorithm>
+#include <utility>
 
 namespace plenko {
 
 CardListView::CardListView(
     CardColumnModel& model, std::shared_ptr<const CardCellPainter> cardPainter, bool scrolls, QWidget* parent)
-    : QListView(parent)
+    : MeasuredListView(scrolls, parent)
     , rows(model)
     , painter(std::move(cardPainter))
-    , scrolling(scrolls)
 {
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setFocusPolicy(Qt::NoFocus);
     setFrameShape(QFrame::NoFrame);
-    setUniformItemSizes(false);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setMouseTracking(true);
     setDragEnabled(true);
     setDropIndicatorShown(false);
@@ -43,17 +40,10 @@ CardListView::CardListView(
     viewport()->setAutoFillBackground(false);
     setAttribute(Qt::WA_TranslucentBackground);
     fade = new DropTargetFade([this](int row) { updateRow(row); }, this);
-    // Last: some of the settings above lay the rows out at once when there is a model, and the width is
-    // not known yet.
     setModel(&model);
     setItemDelegate(new CardCellDelegate(*this));
-
-    if (!scrolls) {
+    if (!scrolls)
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-        // The list lays its rows out again after inserts, removals, moves and resets; a changed card may
-        // change its height too, and the list follows each layout.
-        connect(&model, &QAbstractItemModel::dataChanged, this, &CardListView::scheduleDelayedItemsLayout);
-    }
 }
 
 CardListView::~CardListView() = default;
@@ -93,94 +83,94 @@ std::optional<int> CardListView::cardRowAt(QPoint point) const
     return index.row();
 }
 
-int CardListView::contentHeight() const
+std::optional<int> CardListView::rowOf(const QPersistentModelIndex& index) const
 {
-    if (laidOut)
-        return contentsSize().height();
+    return index.isValid() ? std::optional<int>(index.row()) : std::nullopt;
+}
+
+QPersistentModelIndex CardListView::indexOf(std::optional<int> row) const
+{
+    return row ? QPersistentModelIndex(rows.index(*row)) : QPersistentModelIndex();
+}
+
+int CardListView::measureRow(int row, int width) const
+{
+    return static_cast<const CardCellDelegate*>(itemDelegate())->rowHeight(row, width);
+}
+
+std::optional<int> CardListView::estimateRow(int row, int width) const
+{
+    return static_cast<const CardCellDelegate*>(itemDelegate())->estimatedRowHeight(row, width);
+}
+
+int CardListView::provisionalHeight(int width) const
+{
     // Until the first layout the width is provisional and each card would be measured for nothing: one
-    // card stands for all, which is near enough for the lanes to tell how many of them are in reach.
-    const auto* delegate = static_cast<const CardCellDelegate*>(itemDelegate());
+    // card stands for all where there are no guesses, which is near enough for the lanes to tell how many
+    // of them are in reach.
     std::optional<int> card;
     int height = 0;
     for (int row = 0; row < rows.rowCount(); ++row) {
-        if (rows.kind(row) != CardColumnModel::RowKind::card)
-            height += delegate->rowHeight(row);
+        if (const std::optional<int> guess = estimateRow(row, width))
+            height += *guess;
+        else if (rows.kind(row) != CardColumnModel::RowKind::card)
+            height += measureRow(row, width);
         else {
             if (!card)
-                card = delegate->rowHeight(row);
+                card = measureRow(row, width);
             height += *card;
         }
     }
     return height;
 }
 
-void CardListView::followContent()
+bool CardListView::changesHeight(const QList<int>& roles) const
 {
-    const int height = contentHeight() + frameWidth() * 2;
-    if (height != this->height() || minimumHeight() != height)
-        setFixedHeight(height);
+    // The drop positions, the selection and the running clock leave every height alone.
+    constexpr int sameHeight[]
+        = {CardColumnModel::positionRole, CardColumnModel::selectedRole, CardColumnModel::elapsedRole};
+    return roles.isEmpty() || std::any_of(roles.cbegin(), roles.cend(), [&](int role) {
+        return std::find(std::cbegin(sameHeight), std::cend(sameHeight), role) == std::cend(sameHeight);
+    });
 }
 
-bool CardListView::rowsOverflow() const
+void CardListView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)
 {
-    const auto* delegate = static_cast<const CardCellDelegate*>(itemDelegate());
-    const int room = viewport()->height();
-    int height = 0;
-    for (int row = 0; row < rows.rowCount() && height <= room; ++row)
-        height += delegate->rowHeight(row);
-    return height > room;
-}
-
-void CardListView::settleScrollBar()
-{
-    // Rows measured without the bar are at most as tall as with it, so the answer holds at either width.
-    const Qt::ScrollBarPolicy policy = rowsOverflow() ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
-    if (policy != verticalScrollBarPolicy())
-        setVerticalScrollBarPolicy(policy);
-}
-
-void CardListView::doItemsLayout()
-{
-    // Setting the view up lays out the empty model it starts with.
-    if (!model()) {
-        QListView::doItemsLayout();
+    if (roles == QList<int> {CardColumnModel::positionRole})
+        return; // a drop target looks the same wherever it drops
+    if (roles == QList<int> {CardColumnModel::elapsedRole}) {
+        // A tick of the clock: only the running strip of the cards in view.
+        const QRect shown = viewport()->rect();
+        for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
+            const std::optional<qsizetype> card = rows.cardIndex(row);
+            const QRect cell = visualRect(rows.index(row));
+            if (card && cell.intersects(shown))
+                viewport()->update(painter->clockArea(rows.face(*card), cell, font()));
+        }
         return;
     }
-    // The bar is shown or hidden before the rows are measured, not after, when showing it would narrow
-    // the rows and have every one measured again.
-    if (scrolling) {
-        const QScopedValueRollback<bool> settling(layingOut, true);
-        settleScrollBar();
-    }
-    QListView::doItemsLayout();
-    laidOut = true;
-    if (!scrolling)
-        followContent();
+    MeasuredListView::dataChanged(topLeft, bottomRight, roles);
 }
 
-QSize CardListView::sizeHint() const
+void CardListView::rowsMovedUnderPointer()
 {
-    if (scrolling)
-        return QListView::sizeHint();
-    return QSize(QListView::sizeHint().width(), contentHeight() + frameWidth() * 2);
+    if (pointerInside)
+        readPointer();
 }
 
-QSize CardListView::minimumSizeHint() const
+void CardListView::readPointer()
 {
-    // As narrow as the column is made: the width of an empty list view is no measure of the cards.
-    return scrolling ? QSize(0, 0) : QSize(0, sizeHint().height());
+    const QPoint at = viewport()->mapFromGlobal(QCursor::pos());
+    const std::optional<int> row = viewport()->rect().contains(at) ? cardRowAt(at) : std::nullopt;
+    setHovered(row, row ? at - visualRect(rows.index(*row)).topLeft() : QPoint());
 }
 
-void CardListView::resizeEvent(QResizeEvent* event)
+void CardListView::changeEvent(QEvent* event)
 {
-    QListView::resizeEvent(event);
-    if (layingOut)
-        return;
-    // Wrapped texts change their height with the width; the height alone changes no row.
-    if (event->size().width() != event->oldSize().width())
-        scheduleDelayedItemsLayout();
-    else if (scrolling && event->size().height() != event->oldSize().height())
-        settleScrollBar();
+    MeasuredListView::changeEvent(event);
+    // A dialog that blocks the window has the pointer until it closes.
+    if (event->type() == QEvent::WindowBlocked)
+        pointerAway = true;
 }
 
 void CardListView::updateRow(std::optional<int> row)
@@ -191,22 +181,22 @@ void CardListView::updateRow(std::optional<int> row)
 
 void CardListView::setTargeted(std::optional<int> row)
 {
-    if (targeted == row)
+    if (targetedRow() == row)
         return;
-    targeted = row;
+    targeted = indexOf(row);
     fade->setTargeted(row);
 }
 
 void CardListView::setHovered(std::optional<int> row, QPoint position)
 {
     pointer = position;
-    if (hovered == row) {
-        updateRow(hovered);
+    if (hoveredRow() == row) {
+        updateRow(row);
         return;
     }
-    updateRow(hovered);
-    hovered = row;
-    updateRow(hovered);
+    updateRow(hoveredRow());
+    hovered = indexOf(row);
+    updateRow(row);
 }
 
 void CardListView::mousePressEvent(QMouseEvent* event)
@@ -223,7 +213,7 @@ void CardListView::mousePressEvent(QMouseEvent* event)
     const CardFaceValues face = rows.face(*rows.cardIndex(*row));
     pressedOnTimer
         = painter->hit(face, cell, pressPosition - cell.topLeft(), font()) == CardCellPainter::Hit::timerToggle;
-    pressed = row;
+    pressed = indexOf(row);
     updateRow(row);
     if (!pressedOnTimer)
         Q_EMIT cardClicked(face.card);
@@ -233,8 +223,9 @@ void CardListView::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint position = event->position().toPoint();
     const std::optional<int> row = cardRowAt(position);
+    pointerInside = true;
     setHovered(row, row ? position - visualRect(rows.index(*row)).topLeft() : QPoint());
-    if (pressed && !pressedOnTimer && (event->buttons() & Qt::LeftButton)
+    if (pressed.isValid() && !pressedOnTimer && (event->buttons() & Qt::LeftButton)
         && (position - pressPosition).manhattanLength() >= QApplication::startDragDistance()) {
         startDrag(Qt::MoveAction);
     }
@@ -242,9 +233,9 @@ void CardListView::mouseMoveEvent(QMouseEvent* event)
 
 void CardListView::mouseReleaseEvent(QMouseEvent* event)
 {
-    const std::optional<int> wasPressed = pressed;
+    const std::optional<int> wasPressed = pressedRow();
     const bool onTimer = pressedOnTimer;
-    pressed.reset();
+    pressed = QPersistentModelIndex();
     pressedOnTimer = false;
     updateRow(wasPressed);
     if (!onTimer || !wasPressed)
@@ -278,8 +269,11 @@ void CardListView::mouseDoubleClickEvent(QMouseEvent* event)
 
 void CardListView::leaveEvent(QEvent* event)
 {
+    // A popup takes the pointer without a move of it: it is read again as the popup closes.
+    pointerInside = false;
+    pointerAway = pointerAway || QApplication::activePopupWidget();
     setHovered(std::nullopt, QPoint());
-    QListView::leaveEvent(event);
+    MeasuredListView::leaveEvent(event);
 }
 
 void CardListView::contextMenuEvent(QContextMenuEvent* event)
@@ -308,7 +302,12 @@ bool CardListView::viewportEvent(QEvent* event)
             QToolTip::showText(help->globalPos(), plainToolTip(text), viewport());
         return true;
     }
-    return QListView::viewportEvent(event);
+    // Back from a popup or a dialog, the pointer comes in without a move, wherever it went meanwhile.
+    if (event->type() == QEvent::Enter && std::exchange(pointerAway, false)) {
+        pointerInside = true;
+        readPointer();
+    }
+    return MeasuredListView::viewportEvent(event);
 }
 
 void CardListView::startDrag(Qt::DropActions)
@@ -332,7 +331,7 @@ void CardListView::startDrag(Qt::DropActions)
     drag->setMimeData(cardItemProvider(card).release());
     drag->setPixmap(image);
     drag->setHotSpot(pressPosition - cell.topLeft());
-    pressed.reset();
+    pressed = QPersistentModelIndex();
     updateRow(row);
     // The card only moves: nothing is copied, and no other program takes it.
     drag->exec(Qt::MoveAction, Qt::MoveAction);
@@ -382,7 +381,7 @@ void CardListView::dragEnterEvent(QDragEnterEvent* event)
 void CardListView::dragMoveEvent(QDragMoveEvent* event)
 {
     const QPoint position = event->position().toPoint();
-    if (scrolling && hasAutoScroll()) {
+    if (scrolls() && hasAutoScroll()) {
         const QRect area = viewport()->rect();
         const int margin = autoScrollMargin();
         if (position.y() - area.top() < margin || area.bottom() - position.y() < margin)

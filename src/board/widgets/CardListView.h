@@ -3,9 +3,10 @@
 #include "board/BoardFilter.h"
 #include "board/widgets/CardCellPainter.h"
 #include "board/widgets/DropEventOrigin.h"
+#include "board/widgets/MeasuredListView.h"
 #include "storage/Card.h"
 
-#include <QListView>
+#include <QPersistentModelIndex>
 
 #include <memory>
 #include <optional>
@@ -19,8 +20,9 @@ class DropTargetFade;
 // with the drop targets and the hint between and after them. Only the targets and the hint take drops,
 // and only what the board takes (this process's cards, local files). It changes no model: clicks, the
 // timer control, the context menu, drags and drops come out as signals. With scrolls off it is as tall
-// as its rows and lets an outer scroll area scroll it.
-class CardListView final : public QListView {
+// as its rows and lets an outer scroll area scroll it. The running clock repaints its own strip alone,
+// and a change of the selection only the cards it concerns: neither lays the rows out again.
+class CardListView final : public MeasuredListView {
     Q_OBJECT
 
 public:
@@ -37,14 +39,14 @@ public:
 
     CardColumnModel& columnModel() const { return rows; }
     const CardCellPainter& cardPainter() const { return *painter; }
-    bool scrolls() const { return scrolling; }
 
     // The row a drag is over now, when it may drop there.
-    std::optional<int> targetedRow() const { return targeted; }
+    std::optional<int> targetedRow() const { return rowOf(targeted); }
     // How much of its accent a target row shows as it fades in and out.
     DropTargetFade& targetFade() const { return *fade; }
-    std::optional<int> hoveredRow() const { return hovered; }
-    std::optional<int> pressedRow() const { return pressed; }
+    // The card under the pointer; it follows its card when rows change, until the pointer is read again.
+    std::optional<int> hoveredRow() const { return rowOf(hovered); }
+    std::optional<int> pressedRow() const { return rowOf(pressed); }
     QPoint pointerInHoveredRow() const { return pointer; }
     // The row whose receiving area holds the point (viewport coordinates); none over a card, the space
     // around the last target, or below the rows.
@@ -62,10 +64,6 @@ public:
     std::optional<DropDecision> dropAt(
         QPoint point, const QMimeData& data, DragOrigin origin, Qt::DropActions possible) const;
 
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-    void doItemsLayout() override;
-
 Q_SIGNALS:
     void cardClicked(const plenko::Card& card);
     void cardDoubleClicked(const plenko::Card& card);
@@ -75,6 +73,13 @@ Q_SIGNALS:
     void dropped(const plenko::DroppedItems& items, qint64 position);
 
 protected:
+    int measureRow(int row, int width) const override;
+    std::optional<int> estimateRow(int row, int width) const override;
+    int provisionalHeight(int width) const override;
+    bool changesHeight(const QList<int>& roles) const override;
+    void rowsMovedUnderPointer() override;
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles = {}) override;
+    void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -87,35 +92,32 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     std::optional<int> cardRowAt(QPoint point) const;
+    std::optional<int> rowOf(const QPersistentModelIndex& index) const;
+    QPersistentModelIndex indexOf(std::optional<int> row) const;
     void setTargeted(std::optional<int> row);
     void setHovered(std::optional<int> row, QPoint position);
     void updateRow(std::optional<int> row);
-    // The height of every row together, as last laid out; estimated before the first layout.
-    int contentHeight() const;
-    // With scrolls off, takes the height of the rows.
-    void followContent();
-    // With scrolls on: whether the rows are taller than the viewport, measuring only until they are.
-    bool rowsOverflow() const;
-    void settleScrollBar();
+    // Takes the pointer's place from the system: the pointer may rest on another card than the events
+    // said, after a popup or a dialog had it or when rows moved under it.
+    void readPointer();
     // Whether a drag may be taken at all, and how.
     static std::optional<Qt::DropAction> acceptedAction(
         const QMimeData& data, DragOrigin origin, Qt::DropActions possible);
 
     CardColumnModel& rows;
     const std::shared_ptr<const CardCellPainter> painter;
-    const bool scrolling;
-    std::optional<int> targeted;
+    // Indexes, so that each follows its card while the rows change.
+    QPersistentModelIndex targeted;
+    QPersistentModelIndex hovered;
+    QPersistentModelIndex pressed;
     DropTargetFade* fade = nullptr;
-    std::optional<int> hovered;
-    std::optional<int> pressed;
     bool pressedOnTimer = false;
-    // Inside a layout, the resizes it causes ask for none.
-    bool layingOut = false;
-    bool laidOut = false;
+    // The pointer moved over the rows since it last left them; it left for a popup or a dialog.
+    bool pointerInside = false;
+    bool pointerAway = false;
     QPoint pressPosition;
     QPoint pointer;
 };
