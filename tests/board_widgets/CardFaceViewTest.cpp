@@ -126,6 +126,47 @@ TEST(CardFaceView, TheMeasuredHeightIsTheLaidOutOne)
     }
 }
 
+// Below its chips a face keeps the gap before the next row, or its bottom padding; on a narrow card no chip
+// reaches past the card's content, however long its text.
+TEST(CardFaceView, ChipsKeepTheirGapAndPaddingAndStayWithinANarrowCard)
+{
+    CardFaceValues dated = face();
+    dated.card.deadline = now.addDays(3);
+    CardFaceValues tagged = face();
+    tagged.tags = {{u"T1"_s, u"a tag whose name is far longer than a card is wide"_s, u"#2A78D6"_s},
+        {u"T2"_s, u"client"_s, u"#2A78D6"_s}};
+    CardFaceValues both = dated;
+    both.tags = tagged.tags;
+    CardFaceValues above = both;
+    above.progress = ChecklistProgress {1, 3};
+    for (const CardFaceValues& values : {dated, tagged, both, above}) {
+        for (const int cellWidth : {90, 160, 280}) {
+            SCOPED_TRACE(testing::Message() << values.tags.size() << " tags, deadline " << bool(values.card.deadline)
+                                            << ", progress " << bool(values.progress) << " at " << cellWidth);
+            const CardFaceLayout laid = laidOut(values, false, cellWidth);
+            QList<QRectF> chips = laid.tagRects;
+            if (laid.deadline)
+                chips.prepend(laid.deadlineRect);
+            ASSERT_FALSE(chips.isEmpty());
+            const qreal contentLeft = laid.card.left() + 12;
+            const qreal contentRight = laid.card.right() - 11;
+            qreal bottom = 0;
+            for (const QRectF& chip : chips) {
+                EXPECT_GE(chip.left(), contentLeft - 0.01);
+                EXPECT_LE(chip.right(), contentRight + 0.01);
+                bottom = std::max(bottom, chip.bottom());
+            }
+            EXPECT_DOUBLE_EQ(chips.front().top(), laid.pathLine.bottom() + 6) << "the gap above the chips";
+            if (laid.progressRow) {
+                EXPECT_DOUBLE_EQ(laid.progressRow->top(), bottom + 6) << "the gap below them";
+                bottom = laid.progressRow->bottom();
+            }
+            EXPECT_GE(laid.card.bottom() - bottom, 10) << "the bottom padding";
+            EXPECT_LT(laid.card.bottom() - bottom, 11);
+        }
+    }
+}
+
 TEST(CardFaceView, TheTitleTakesTwoLinesAtMostAndElidesTheSecond)
 {
     const CardFaceLayout shortTitle = laidOut(face(u"Site"_s));
@@ -192,7 +233,7 @@ TEST(CardFaceView, HoveringNeverChangesTheHeight)
     while (laidOut(face(title, Priority::now), true).titleLines.size() < 2)
         title += u'x';
     const CardFaceValues card = face(title, Priority::now);
-    ASSERT_EQ(laidOut(card).titleLines.size(), 1);
+    EXPECT_EQ(laidOut(card).titleLines, laidOut(card, true).titleLines) << "the title keeps its lines at rest";
     const CardFaceLayout resting = laidOut(card);
     const CardFaceLayout hovered = laidOut(card, true);
     EXPECT_EQ(hovered.titleLines.size(), 2);
@@ -201,6 +242,27 @@ TEST(CardFaceView, HoveringNeverChangesTheHeight)
     EXPECT_EQ(CardFaceView::height(card, width, context()), static_cast<int>(std::ceil(hovered.height)));
     // Without a toggle no button can come, and the title row is as tall as the title.
     EXPECT_LT(layoutCardFace(card, width, false, false, context()).height, resting.height);
+}
+
+// A title that fits on one line at the full width but not beside the play button is laid out beside the
+// button at rest too: no line of it stays empty there, and the pointer reflows nothing.
+TEST(CardFaceView, TheTitleLeavesNoLineEmptyAndKeepsItsLinesUnderThePointer)
+{
+    QString title = u"Word word"_s;
+    while (laidOut(face(title), true).titleLines.size() < 2)
+        title += u'x';
+    ASSERT_EQ(layoutCardFace(face(title), width, false, false, context()).titleLines.size(), 1)
+        << "it fits at the full width";
+    for (const QString& shown : {title.chopped(1), title}) {
+        const CardFaceValues card = face(shown);
+        for (const bool hovering : {false, true}) {
+            SCOPED_TRACE(hovering ? "under the pointer" : "at rest");
+            const CardFaceLayout laid = laidOut(card, hovering);
+            EXPECT_EQ(laid.titleLines, laidOut(card, !hovering).titleLines) << shown.toStdString();
+            EXPECT_EQ(laid.pathLine.top(), laid.titleLineRects.last().bottom() + 6)
+                << "the path line follows the title";
+        }
+    }
 }
 
 TEST(CardFaceView, ThePathLineElidesTheParentPathFirst)

@@ -287,16 +287,23 @@ CardFaceLayout layOut(const CardFaceValues& values, qreal width, bool hovering, 
     qreal titleRight = left + contentWidth;
     qreal rowHeight = 0;
     const qreal playSide = symbolSide(playPoints);
+    // The title has the width it has beside the play button also while the button is away, so that the
+    // pointer neither reflows it nor leaves a line of it empty.
+    const bool playRoom = showsPlayButton(hasTimerToggle, values.isTimerRunning, true);
+    if (playRoom) {
+        titleRight -= playSide + titleRowGap;
+        rowHeight = playSide;
+    }
     if (showsPlayButton(hasTimerToggle, values.isTimerRunning, hovering)) {
         layout.playButton = QRectF(left, y + std::max<qreal>(0, (titleLine - playSide) / 2), playSide, playSide);
         titleLeft += playSide + titleRowGap;
-        rowHeight = playSide;
+        titleRight += playSide + titleRowGap;
     }
     layout.badge = priorityBadge(values.card.priority);
     if (layout.badge) {
         layoutBadge(layout, QPointF(0, y), context.font);
         const qreal badgeWidth = layout.badgeRect.width();
-        const QPointF shift(titleRight - badgeWidth, 0);
+        const QPointF shift(left + contentWidth - badgeWidth, 0);
         layout.badgeRect.translate(shift);
         layout.badgeSymbol.translate(shift);
         layout.badgeText.translate(shift);
@@ -320,15 +327,7 @@ CardFaceLayout layOut(const CardFaceValues& values, qreal width, bool hovering, 
         lines = titleLineCount(displayTitle, title, titleWidth);
     }
     layout.title = QRectF(titleLeft, y, titleWidth, titleLine * static_cast<qreal>(lines));
-    // The play button that the pointer brings narrows the title. The row keeps room for the lines the
-    // title then takes, so that the card keeps its height and nothing below the title moves as the
-    // pointer comes and goes.
-    qsizetype rowLines = lines;
-    if (!hovering && showsPlayButton(hasTimerToggle, values.isTimerRunning, true) && rowLines < titleLineLimit) {
-        const qreal narrower = std::max<qreal>(0, titleWidth - playSide - titleRowGap);
-        rowLines = std::max(rowLines, titleLineCount(displayTitle, title, narrower));
-    }
-    rowHeight = std::max(rowHeight, titleLine * static_cast<qreal>(rowLines));
+    rowHeight = std::max(rowHeight, titleLine * static_cast<qreal>(lines));
     y += rowHeight;
 
     if (detail == Detail::full) {
