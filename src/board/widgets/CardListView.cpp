@@ -54,8 +54,8 @@ QRect CardListView::receivingArea(int row) const
     switch (rows.kind(row)) {
     case CardColumnModel::RowKind::lastDropTarget:
         // The taller space around the last target takes no drops.
-        return QRect(
-            cell.left(), cell.top() + (lastDropTargetHeight - dropTargetHeight) / 2, cell.width(), dropTargetHeight);
+        return QRect(cell.left(), cell.top() + (cell.height() - bottomPadding - dropTargetHeight) / 2, cell.width(),
+            dropTargetHeight);
     case CardColumnModel::RowKind::emptyHint:
         return cell.adjusted(0, 0, 0, -bottomPadding);
     case CardColumnModel::RowKind::card:
@@ -124,6 +124,14 @@ int CardListView::provisionalHeight(int width) const
     return height;
 }
 
+int CardListView::lastRowLeastHeight(int width) const
+{
+    const int last = rows.rowCount() - 1;
+    if (rows.kind(last) == CardColumnModel::RowKind::lastDropTarget)
+        return dropTargetHeight + bottomPadding;
+    return measureRow(last, width);
+}
+
 bool CardListView::changesHeight(const QList<int>& roles) const
 {
     // The drop positions, the selection and the running clock leave every height alone.
@@ -163,14 +171,6 @@ void CardListView::readPointer()
     const QPoint at = viewport()->mapFromGlobal(QCursor::pos());
     const std::optional<int> row = viewport()->rect().contains(at) ? cardRowAt(at) : std::nullopt;
     setHovered(row, row ? at - visualRect(rows.index(*row)).topLeft() : QPoint());
-}
-
-void CardListView::changeEvent(QEvent* event)
-{
-    MeasuredListView::changeEvent(event);
-    // A dialog that blocks the window has the pointer until it closes.
-    if (event->type() == QEvent::WindowBlocked)
-        pointerAway = true;
 }
 
 void CardListView::updateRow(std::optional<int> row)
@@ -269,9 +269,10 @@ void CardListView::mouseDoubleClickEvent(QMouseEvent* event)
 
 void CardListView::leaveEvent(QEvent* event)
 {
-    // A popup takes the pointer without a move of it: it is read again as the popup closes.
+    // A popup or a dialog over the rows takes the pointer without a move of it: it is read again as they
+    // close.
     pointerInside = false;
-    pointerAway = pointerAway || QApplication::activePopupWidget();
+    pointerAway = viewport()->rect().contains(viewport()->mapFromGlobal(QCursor::pos()));
     setHovered(std::nullopt, QPoint());
     MeasuredListView::leaveEvent(event);
 }

@@ -76,10 +76,11 @@ protected:
     int measureRow(int row, int width) const override;
     std::optional<int> estimateRow(int row, int width) const override;
     int provisionalHeight(int width) const override;
+    // The space around the last target gives way to the cards, down to the target and the padding.
+    int lastRowLeastHeight(int width) const override;
     bool changesHeight(const QList<int>& roles) const override;
     void rowsMovedUnderPointer() override;
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles = {}) override;
-    void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

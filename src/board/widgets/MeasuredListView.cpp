@@ -61,6 +61,11 @@ int MeasuredListView::provisionalHeight(int width) const
     return height;
 }
 
+int MeasuredListView::lastRowLeastHeight(int width) const
+{
+    return measureRow(heights.count() - 1, width);
+}
+
 bool MeasuredListView::changesHeight(const QList<int>&) const
 {
     return true;
@@ -188,6 +193,7 @@ void MeasuredListView::doItemsLayout()
                 sizeRow(row, false);
         }
         measureInReach();
+        fitLastRow();
     }
     QAbstractItemView::doItemsLayout();
     if (!scrolling)
@@ -248,12 +254,16 @@ int MeasuredListView::widthWithoutBar() const
 
 bool MeasuredListView::overflowsWithoutBar() const
 {
+    if (heights.count() == 0)
+        return false;
     const int width = widthWithoutBar();
-    const int room = viewport()->height();
+    const int last = heights.count() - 1;
+    // The last row gives way before the list scrolls for it.
+    const int room = viewport()->height() - lastRowLeastHeight(width);
     // A long list is told by its guesses, which are not off by half; a short one is measured.
     int guessed = 0;
     bool measuredAll = true;
-    for (int row = 0; row < heights.count() && guessed <= 2 * room; ++row) {
+    for (int row = 0; row < last && guessed <= 2 * room; ++row) {
         const std::optional<int> guess = estimateRow(row, width);
         measuredAll = measuredAll && !guess;
         guessed += guess ? *guess : measureRow(row, width);
@@ -261,9 +271,20 @@ bool MeasuredListView::overflowsWithoutBar() const
     if (guessed > 2 * room || measuredAll)
         return guessed > room;
     int measured = 0;
-    for (int row = 0; row < heights.count() && measured <= room; ++row)
+    for (int row = 0; row < last && measured <= room; ++row)
         measured += measureRow(row, width);
     return measured > room;
+}
+
+void MeasuredListView::fitLastRow()
+{
+    if (!scrolling || !sizedWidth || heights.count() == 0)
+        return;
+    const int last = heights.count() - 1;
+    const int own = measureRow(last, *sizedWidth);
+    const int least = std::min(own, lastRowLeastHeight(*sizedWidth));
+    const int left = viewport()->height() - (heights.total() - heights.height(last));
+    heights.set(last, left >= least ? std::min(own, left) : own, true);
 }
 
 void MeasuredListView::settleScrollBar()
@@ -359,6 +380,7 @@ void MeasuredListView::resizeEvent(QResizeEvent* event)
             return;
         }
         measureInReach();
+        fitLastRow();
         updateGeometries();
     }
 }

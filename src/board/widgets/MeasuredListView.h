@@ -42,6 +42,9 @@ protected:
     // Before the first layout, when the width is only provisional: the rows' height together, near enough
     // to tell what is in reach. The guesses, or the rows measured, by default.
     virtual int provisionalHeight(int width) const;
+    // How far the last row of a list that scrolls gives way, when the rows fit but for its height, rather
+    // than have the list scroll for it; not at all by default.
+    virtual int lastRowLeastHeight(int width) const;
     // Whether a change of these roles can change a row's height; an empty list is a change of anything.
     virtual bool changesHeight(const QList<int>& roles) const;
     // The rows have been laid out or scrolled: what lies under a pointer that kept still may have changed.
@@ -80,6 +83,8 @@ private:
     // would narrow the rows and have them measured again.
     void settleScrollBar();
     bool overflowsWithoutBar() const;
+    // The last row takes the room the others leave, between its least height and its own.
+    void fitLastRow();
     int widthWithoutBar() const;
     // With scrolls off, takes the height of the rows.
     void followContent();
