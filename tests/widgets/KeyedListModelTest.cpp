@@ -1,6 +1,7 @@
 #include "widgets/KeyedListModel.h"
 
 #include <QAbstractItemModelTester>
+#include <QItemSelectionModel>
 #include <QPersistentModelIndex>
 #include <QtTest/QSignalSpy>
 
@@ -136,6 +137,9 @@ INSTANTIATE_TEST_SUITE_P(Lists, KeyedListModelTest,
         Case {"last to first is one move", {u"a"_s, u"b"_s, u"c"_s, u"d"_s}, {u"d"_s, u"a"_s, u"b"_s, u"c"_s},
             {.moved = 1}},
         Case {"turned round", letters(5), letters(5, true), {.moved = 4}},
+        Case {"first moved down into the middle", letters(5), {u"b"_s, u"c"_s, u"a"_s, u"d"_s, u"e"_s}, {.moved = 1}},
+        Case {
+            "one moved down past several", letters(6), {u"a"_s, u"c"_s, u"d"_s, u"e"_s, u"b"_s, u"f"_s}, {.moved = 1}},
         Case {"changed rows in runs", {u"a"_s, u"b"_s, u"c"_s, u"d"_s}, {u"a'"_s, u"b'"_s, u"c"_s, u"d'"_s},
             {.changed = 2}},
         Case {"all at once", {u"a"_s, u"b"_s, u"c"_s, u"d"_s}, {u"d"_s, u"x"_s, u"b'"_s, u"a"_s},
@@ -147,6 +151,57 @@ INSTANTIATE_TEST_SUITE_P(Lists, KeyedListModelTest,
         std::replace(name.begin(), name.end(), ' ', '_');
         return name;
     });
+
+// Every row whose value changed is told as changed, each run of them whole, and no row whose value stayed;
+// with places between the rows as well as without.
+TEST(KeyedListModelChangeTest, EveryChangedRowIsToldAndNoOther)
+{
+    const struct {
+        QStringList before;
+        QStringList after;
+    } changes[] = {
+        {letters(4), {u"a'"_s, u"b'"_s, u"c'"_s, u"d"_s}},
+        {letters(5), {u"a"_s, u"b'"_s, u"c'"_s, u"d"_s, u"e'"_s}},
+        {letters(3), {u"c'"_s, u"a'"_s, u"b"_s}},
+        {letters(4), {u"x"_s, u"a"_s, u"b'"_s, u"c'"_s}},
+    };
+    for (const KeyedRowLayout layout : {KeyedRowLayout {}, KeyedRowLayout {1, 2, 1}}) {
+        for (const auto& change : changes) {
+            SCOPED_TRACE(testing::Message()
+                << change.before.join(u' ').toStdString() << " to " << change.after.join(u' ').toStdString() << ", "
+                << layout.perRow << " rows each");
+            Model model(layout);
+            model.apply(items(change.before));
+            QSet<int> told;
+            QObject::connect(
+                &model, &QAbstractItemModel::dataChanged, [&](const QModelIndex& from, const QModelIndex& to) {
+                    for (int row = from.row(); row <= to.row(); ++row)
+                        told.insert(row);
+                });
+            model.apply(items(change.after));
+            for (const QString& name : change.after) {
+                const QString key = name.chopped(name.endsWith(u'\'') ? 1 : 0);
+                const int row = layout.leading + layout.perRow * *model.rowOf(key);
+                EXPECT_EQ(told.contains(row), name.endsWith(u'\'')) << qPrintable(name);
+            }
+        }
+    }
+}
+
+// The view's current row is held as the editor and the hover are, by an index that follows its row,
+// through a few moves and through a reordering told as one layout change.
+TEST(KeyedListModelChangeTest, TheCurrentRowFollowsItsKey)
+{
+    for (const int count : {5, 20}) {
+        Model model;
+        model.apply(items(letters(count)));
+        QItemSelectionModel selection(&model);
+        selection.setCurrentIndex(model.index(1), QItemSelectionModel::NoUpdate);
+        model.apply(items(letters(count, true)));
+        EXPECT_EQ(selection.currentIndex().row(), count - 2) << count;
+        EXPECT_EQ(selection.currentIndex().data().toString(), u"b"_s) << count;
+    }
+}
 
 TEST(KeyedListModelLayoutTest, RowsWithPlacesBetweenThemMoveTogetherAndTheFixedRowsStay)
 {
