@@ -91,36 +91,8 @@ protected:
     // Makes the rows those of wanted, in its order.
     void apply(const QList<Row>& wanted)
     {
-        const bool wasEmpty = shown.isEmpty();
-        QSet<Key> keys;
-        keys.reserve(wanted.size());
-        for (const Row& row : wanted)
-            keys.insert(keyOf(row));
-        if (keys.size() != wanted.size()) {
-            // Keys that repeat cannot be followed row by row.
-            if (wasEmpty && !wanted.isEmpty())
-                emptinessTurning(false);
-            beginResetModel();
-            shown = wanted;
-            reindex();
-            endResetModel();
-            if (!wasEmpty && wanted.isEmpty())
-                emptinessTurning(true);
-            return;
-        }
-        removeAbsent(keys);
-        QList<Key> order;
-        order.reserve(wanted.size());
-        for (const Row& row : wanted) {
-            if (positions.contains(keyOf(row)))
-                order.append(keyOf(row));
-        }
-        reorder(order);
-        if (wasEmpty && !wanted.isEmpty())
-            emptinessTurning(false);
-        insertNew(wanted);
-        if (!wasEmpty && wanted.isEmpty())
-            emptinessTurning(true);
+        if (!sameKeys(wanted))
+            placeRows(wanted);
         // The rows now stand in the wanted order; what is left are changed values.
         for (qsizetype i = 0; i < wanted.size(); ++i) {
             if (shown.at(i) == wanted.at(i))
@@ -133,6 +105,8 @@ protected:
             Q_EMIT this->dataChanged(index(modelRow(i)), index(modelRow(end)));
             i = end;
         }
+        // Row for row the list is the wanted one: it shares that list's rows rather than keep copies.
+        shown = wanted;
     }
 
     // Sets a field of every row to what valueOf gives for it (a fact the next list would bring as well,
@@ -173,6 +147,53 @@ private:
 
     int lastModelRow(qsizetype at) const { return modelRow(at) + layout.perRow - 1; }
 
+    bool sameKeys(const QList<Row>& wanted) const
+    {
+        if (wanted.size() != shown.size())
+            return false;
+        for (qsizetype i = 0; i < wanted.size(); ++i) {
+            if (keyOf(wanted.at(i)) != keyOf(shown.at(i)))
+                return false;
+        }
+        return true;
+    }
+
+    // Removes, moves and inserts rows until they are those of wanted, in its order; their values may
+    // still differ.
+    void placeRows(const QList<Row>& wanted)
+    {
+        const bool wasEmpty = shown.isEmpty();
+        QSet<Key> keys;
+        keys.reserve(wanted.size());
+        for (const Row& row : wanted)
+            keys.insert(keyOf(row));
+        if (keys.size() != wanted.size()) {
+            // Keys that repeat cannot be followed row by row.
+            if (wasEmpty && !wanted.isEmpty())
+                emptinessTurning(false);
+            beginResetModel();
+            shown = wanted;
+            reindex();
+            endResetModel();
+            if (!wasEmpty && wanted.isEmpty())
+                emptinessTurning(true);
+            return;
+        }
+        removeAbsent(keys);
+        QList<Key> order;
+        order.reserve(wanted.size());
+        for (const Row& row : wanted) {
+            if (positions.contains(keyOf(row)))
+                order.append(keyOf(row));
+        }
+        reorder(order);
+        if (wasEmpty && !wanted.isEmpty())
+            emptinessTurning(false);
+        insertNew(wanted);
+        if (!wasEmpty && wanted.isEmpty())
+            emptinessTurning(true);
+    }
+
     void reindex()
     {
         positions.clear();
@@ -183,6 +204,7 @@ private:
 
     void removeAbsent(const QSet<Key>& keys)
     {
+        bool removed = false;
         for (qsizetype end = shown.size() - 1; end >= 0; --end) {
             if (keys.contains(keyOf(shown.at(end))))
                 continue;
@@ -192,9 +214,11 @@ private:
             beginRemoveRows({}, modelRow(first), lastModelRow(end));
             shown.remove(first, end - first + 1);
             endRemoveRows();
+            removed = true;
             end = first;
         }
-        reindex();
+        if (removed)
+            reindex();
     }
 
     void reorder(const QList<Key>& order)
@@ -262,6 +286,7 @@ private:
 
     void insertNew(const QList<Row>& wanted)
     {
+        bool inserted = false;
         for (qsizetype first = 0; first < wanted.size(); ++first) {
             if (positions.contains(keyOf(wanted.at(first))))
                 continue;
@@ -269,12 +294,19 @@ private:
             while (end + 1 < wanted.size() && !positions.contains(keyOf(wanted.at(end + 1))))
                 ++end;
             beginInsertRows({}, modelRow(first), lastModelRow(end));
-            for (qsizetype k = first; k <= end; ++k)
-                shown.insert(k, wanted.at(k));
+            // A run comes in at once: the rows after it move once, not once for each of its rows.
+            if (shown.isEmpty() && first == 0 && end == wanted.size() - 1) {
+                shown = wanted;
+            } else {
+                shown.insert(first, end - first + 1, Row {});
+                std::copy(wanted.cbegin() + first, wanted.cbegin() + end + 1, shown.begin() + first);
+            }
             endInsertRows();
+            inserted = true;
             first = end;
         }
-        reindex();
+        if (inserted)
+            reindex();
     }
 
     // A plain function, so that a list can be applied while the model is being built.
