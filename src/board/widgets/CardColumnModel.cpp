@@ -20,12 +20,16 @@ CardColumnModel::CardColumnModel(BoardModel& boardModel, CardStatus status, Proj
     , columnStatus(status)
     , columnLane(std::move(lane))
 {
-    apply(readFaces());
+    apply(readFaces(true));
 
-    for (auto signal : {&BoardModel::cardsChanged, &BoardModel::projectsChanged, &BoardModel::tagsChanged,
-             &BoardModel::tagIDsByCardChanged, &BoardModel::checklistProgressChanged, &BoardModel::resolutionsChanged,
-             &BoardModel::filterChanged, &BoardModel::sortByPriorityChanged}) {
+    for (auto signal : {&BoardModel::cardsChanged, &BoardModel::filterChanged, &BoardModel::sortByPriorityChanged})
         connect(board, signal, this, &CardColumnModel::boardChanged);
+    for (auto signal : {&BoardModel::projectsChanged, &BoardModel::tagsChanged, &BoardModel::tagIDsByCardChanged,
+             &BoardModel::checklistProgressChanged, &BoardModel::resolutionsChanged}) {
+        connect(board, signal, this, [this] {
+            sidesChanged = true;
+            boardChanged();
+        });
     }
     connect(board, &BoardModel::isLoadingChanged, this, [this] {
         if (board && !board->isLoading() && stale)
@@ -128,32 +132,44 @@ Qt::ItemFlags CardColumnModel::flags(const QModelIndex& index) const
                                               : Qt::ItemIsEnabled | Qt::ItemIsDropEnabled;
 }
 
-CardFaceValues CardColumnModel::readFace(const Card& card) const
+CardFaceValues CardColumnModel::readFace(Card card) const
 {
     CardFaceValues face;
-    face.card = card;
-    face.project = board->project(card);
-    face.tags = board->tagsForCard(card);
-    const auto progress = board->checklistProgress().constFind(card.id);
+    face.card = std::move(card);
+    face.project = board->project(face.card);
+    face.tags = board->tagsForCard(face.card);
+    const auto progress = board->checklistProgress().constFind(face.card.id);
     if (progress != board->checklistProgress().cend() && progress->total > 0)
         face.progress = *progress;
-    const auto resolution = board->resolutions().constFind(card.id);
+    const auto resolution = board->resolutions().constFind(face.card.id);
     if (resolution != board->resolutions().cend())
         face.resolution = *resolution;
-    face.isSelected = board->selectedCardID() == card.id;
-    face.isTimerRunning = timer && timer->isTracking(card.id);
+    face.isSelected = board->selectedCardID() == face.card.id;
+    face.isTimerRunning = timer && timer->isTracking(face.card.id);
     return face;
 }
 
-QList<CardFaceValues> CardColumnModel::readFaces() const
+QList<CardFaceValues> CardColumnModel::readFaces(bool anew) const
 {
     QList<CardFaceValues> read;
     if (!board)
         return read;
-    const QList<Card> cards = board->cardsInColumn(columnStatus, columnLane);
+    QList<Card> cards = board->cardsInColumn(columnStatus, columnLane);
     read.reserve(cards.size());
-    for (const Card& card : cards)
-        read.append(readFace(card));
+    for (Card& card : cards) {
+        // While the projects, tags, checklists and resolutions stay as they were, a card shown before keeps
+        // what it read of them; only its own values are read anew.
+        const std::optional<int> shown = anew ? std::nullopt : rowOf(card.id);
+        if (!shown) {
+            read.append(readFace(std::move(card)));
+            continue;
+        }
+        CardFaceValues face = row(*shown);
+        if (face.card.projectID != card.projectID)
+            face.project = board->project(card);
+        face.card = std::move(card);
+        read.append(std::move(face));
+    }
     return read;
 }
 
@@ -171,7 +187,7 @@ void CardColumnModel::update()
 {
     stale = false;
     const qsizetype countBefore = cardCount();
-    apply(readFaces());
+    apply(readFaces(std::exchange(sidesChanged, false)));
     if (countBefore != cardCount()) {
         // The drop targets after the first change now ask for other positions. (Whether the last row is the
         // hint or the last target was told as it turned.)

@@ -76,8 +76,9 @@ private:
     using KeyedListModel::rows;
 
     static QString keyFor(const CardFaceValues& face) { return face.card.id; }
-    QList<CardFaceValues> readFaces() const;
-    CardFaceValues readFace(const Card& card) const;
+    // With anew off, the cards shown keep what they read besides their own values.
+    QList<CardFaceValues> readFaces(bool anew) const;
+    CardFaceValues readFace(Card card) const;
     // A change of the cards, their data or the view choices: taken at once, or when the load under
     // way has ended.
     void boardChanged();
@@ -94,6 +95,8 @@ private:
     // Whether the last row is the hint (the column has no cards) or the last drop target.
     bool hintShown = true;
     bool stale = false;
+    // The projects, tags, checklists or resolutions changed since the last update.
+    bool sidesChanged = false;
 };
 
 } // namespace plenko

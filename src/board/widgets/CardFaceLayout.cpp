@@ -44,13 +44,18 @@ QString withoutTrailingSpace(QString text)
     return text;
 }
 
+bool isLineBreak(QChar c)
+{
+    return c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+}
+
 // The title with its line breaks as line separators, which the line breaker takes; whether it holds one.
 QString titleText(const QString& title, bool& breaks)
 {
     QString text = title;
     breaks = false;
     for (QChar& c : text) {
-        if (c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator) {
+        if (isLineBreak(c)) {
             c = QChar::LineSeparator;
             breaks = true;
         }
@@ -402,11 +407,13 @@ CardFaceMetrics::CardFaceMetrics(const QFont& font)
     chip = std::max(frame.height(), deadline.height());
     progressRow = ProgressRow::height(base);
     repairChip = RepairChip::height(base);
-    for (Priority priority : {Priority::now, Priority::next}) {
+    for (Priority priority : allCases<Priority>()) {
         CardFaceLayout laid;
         laid.badge = priorityBadge(priority);
+        if (!laid.badge)
+            continue;
         layoutBadge(laid, QPointF(), base);
-        (priority == Priority::now ? pill : symbolBadge) = laid.badgeRect.size();
+        badges.at(sortIndex(priority)) = laid.badgeRect.size();
     }
 }
 
@@ -424,13 +431,12 @@ qreal estimatedCardFaceHeight(
         titleWidth -= playSide + titleRowGap;
         rowHeight = playSide;
     }
-    if (const std::optional<PriorityBadge> badge = priorityBadge(values.card.priority)) {
-        const QSizeF size = badge->background ? metrics.pill : metrics.symbolBadge;
-        titleWidth -= size.width() + titleRowGap;
-        rowHeight = std::max(rowHeight, size.height());
+    if (const std::optional<QSizeF>& badge = metrics.badges.at(sortIndex(values.card.priority))) {
+        titleWidth -= badge->width() + titleRowGap;
+        rowHeight = std::max(rowHeight, badge->height());
     }
-    bool breaks = false;
-    const QString title = titleText(values.card.displayTitle(), breaks);
+    const QString title = values.card.displayTitle();
+    const bool breaks = std::any_of(title.cbegin(), title.cend(), [](QChar c) { return isLineBreak(c); });
     const bool twoLines = breaks || static_cast<qreal>(title.size()) * metrics.titleAdvance > titleWidth;
     qreal y = room.top() + topPadding + std::max(rowHeight, metrics.titleLine * (twoLines ? 2 : 1));
     y += rowGap + metrics.pathLine;

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QTimeZone>
 
+#include <array>
 #include <optional>
 
 namespace plenko {
@@ -110,8 +111,8 @@ struct CardFaceMetrics {
     qreal deadlineChip = 0; // the width of a usual one
     qreal progressRow = 0;
     qreal repairChip = 0;
-    QSizeF pill; // the "NOW" badge
-    QSizeF symbolBadge;
+    // The priority badge of each priority, in their order; none for a priority without one.
+    std::array<std::optional<QSizeF>, 5> badges;
 };
 
 // Lays one face out in a cell `width` wide. The play button takes its place only while hovering; the
