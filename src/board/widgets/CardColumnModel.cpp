@@ -164,7 +164,12 @@ QList<CardFaceValues> CardColumnModel::readFaces(bool anew) const
             read.append(readFace(std::move(card)));
             continue;
         }
-        CardFaceValues face = row(*shown);
+        const CardFaceValues& before = row(*shown);
+        if (before.card == card) {
+            read.append(before);
+            continue;
+        }
+        CardFaceValues face = before;
         if (face.card.projectID != card.projectID)
             face.project = board->project(card);
         face.card = std::move(card);
