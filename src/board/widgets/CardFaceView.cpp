@@ -13,6 +13,8 @@
 
 #include <QPainter>
 #include <QPalette>
+#include <QPixmap>
+#include <QPixmapCache>
 
 #include <algorithm>
 #include <cmath>
@@ -57,19 +59,52 @@ void paintShadow(QPainter& painter, const QRectF& card, qreal opacity)
     painter.restore();
 }
 
-void paintGround(QPainter& painter, const QRectF& card, const CardFaceValues& values, const QPalette& palette)
+void paintGround(QPainter& painter, const QRectF& card, qreal shadowOpacity, const QColor& ground, const QColor& stripe)
 {
-    const CardFaceTone tone = cardFaceTone(values.card);
-    paintShadow(painter, card, tone.shadowOpacity);
+    paintShadow(painter, card, shadowOpacity);
     const QPainterPath shape = roundedRectPath(card, cardRadius);
-    QPainterPath stripe;
-    stripe.addRect(QRectF(card.left(), card.top(), stripeWidth, card.height()));
+    QPainterPath stripeShape;
+    stripeShape.addRect(QRectF(card.left(), card.top(), stripeWidth, card.height()));
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillPath(shape, tone.ground.resolve(palette));
+    painter.fillPath(shape, ground);
     // The stripe follows the two leading corners.
-    painter.fillPath(shape.intersected(stripe), StatusPalette::accent(values.card.status).resolve(palette));
+    painter.fillPath(shape.intersected(stripeShape), stripe);
     painter.restore();
+}
+
+// The card's shadow, ground, stripe and border, drawn once for each size and look and kept: a column paints
+// many cards that look alike, and these are most of the work of painting one.
+void paintFrame(QPainter& painter, QSize cell, const QRectF& card, const CardFaceValues& values, const QColor& border,
+    const QPalette& palette)
+{
+    const CardFaceTone tone = cardFaceTone(values.card);
+    const QColor ground = tone.ground.resolve(palette);
+    const QColor stripe = StatusPalette::accent(values.card.status).resolve(palette);
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QString key = u"plenko.cardFrame %1x%2 %3,%4,%5,%6 %7 %8 %9 %10 %11"_s.arg(cell.width())
+                            .arg(cell.height())
+                            .arg(card.left())
+                            .arg(card.top())
+                            .arg(card.width())
+                            .arg(card.height())
+                            .arg(tone.shadowOpacity)
+                            .arg(ground.rgba())
+                            .arg(stripe.rgba())
+                            .arg(border.rgba())
+                            .arg(ratio);
+    QPixmap frame;
+    if (!QPixmapCache::find(key, &frame)) {
+        frame = QPixmap(cell * ratio);
+        frame.setDevicePixelRatio(ratio);
+        frame.fill(Qt::transparent);
+        QPainter into(&frame);
+        paintGround(into, card, tone.shadowOpacity, ground, stripe);
+        strokeInside(into, card, cardRadius, border);
+        into.end();
+        QPixmapCache::insert(key, frame);
+    }
+    painter.drawPixmap(QPointF(0, 0), frame);
 }
 
 void paintButton(QPainter& painter, const QRectF& rect, const QString& symbol, const QColor& color, bool pressed)
@@ -134,7 +169,9 @@ void CardFaceView::paint(QPainter& painter, const QRect& rect, const CardFaceVal
     painter.setClipRect(rect);
     painter.translate(rect.topLeft());
 
-    paintGround(painter, layout.card, values, palette);
+    const bool running = values.isTimerRunning;
+    paintFrame(painter, rect.size(), layout.card, values,
+        cardBorderColor(values.card, running, context.now, context.zone).resolve(palette), palette);
 
     if (layout.playButton)
         paintButton(painter, *layout.playButton, u"play.circle"_s, quiet.resolve(palette),
@@ -161,9 +198,6 @@ void CardFaceView::paint(QPainter& painter, const QRect& rect, const CardFaceVal
     if (layout.repair)
         RepairChip::paint(painter, layout.repairRect, *layout.repair, palette, base);
 
-    const bool running = values.isTimerRunning;
-    strokeInside(painter, layout.card, cardRadius,
-        cardBorderColor(values.card, running, context.now, context.zone).resolve(palette));
     if (values.isSelected)
         strokeInside(painter, layout.card, cardRadius, palette.color(QPalette::Highlight), selectionWidth);
     painter.restore();
