@@ -265,8 +265,12 @@ QFont CardFaceLayout::pillFont(const QFont& base)
 
 CardFaceContext CardFaceContext::current(const QFont& font)
 {
-    return CardFaceContext {
-        font, QDateTime::currentDateTimeUtc(), QTimeZone::systemTimeZone(), homeFolderPrefix(), QLocale()};
+    return current(font, QTimeZone::systemTimeZone());
+}
+
+CardFaceContext CardFaceContext::current(const QFont& font, const QTimeZone& zone)
+{
+    return CardFaceContext {font, QDateTime::currentDateTimeUtc(), zone, homeFolderPrefix(), QLocale()};
 }
 
 namespace {
@@ -369,8 +373,13 @@ CardFaceLayout layOut(const CardFaceValues& values, qreal width, bool hovering, 
 
 CardFaceContext CardFaceContext::forMeasuring(const CardFaceValues& values, const QFont& font)
 {
+    return values.card.deadline ? current(font) : forMeasuring(values, font, QTimeZone());
+}
+
+CardFaceContext CardFaceContext::forMeasuring(const CardFaceValues& values, const QFont& font, const QTimeZone& zone)
+{
     if (values.card.deadline)
-        return current(font);
+        return current(font, zone);
     CardFaceContext context;
     context.font = font;
     return context;

@@ -28,11 +28,14 @@ struct CardFaceContext {
     QString home;
     QLocale locale;
 
-    // The present moment, the system's zone, the user's home folder and locale.
+    // The present moment, the system's zone (or the one given, as read before), the user's home folder and
+    // locale.
     static CardFaceContext current(const QFont& font);
+    static CardFaceContext current(const QFont& font, const QTimeZone& zone);
     // Enough to measure a face that has no deadline, whose height reads neither the time nor the zone;
     // reading the system's zone costs more than measuring the face.
     static CardFaceContext forMeasuring(const CardFaceValues& values, const QFont& font);
+    static CardFaceContext forMeasuring(const CardFaceValues& values, const QFont& font, const QTimeZone& zone);
 };
 
 // The parts of a face that the pointer can be over.

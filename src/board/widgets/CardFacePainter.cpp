@@ -17,14 +17,14 @@ CardFaceView::State underThePointer()
     return state;
 }
 
-// What lies at a point given relative to the cell.
-CardFaceView::Hit hitInCell(const CardFaceValues& face, const QRect& rect, QPoint point, const QFont& font)
+} // namespace
+
+CardFaceView::Hit CardFacePainter::hitInCell(
+    const CardFaceValues& face, const QRect& rect, QPoint point, const QFont& font) const
 {
     return CardFaceView::hitTest(
-        face, QRect(QPoint(0, 0), rect.size()), point, underThePointer(), CardFaceContext::current(font));
+        face, QRect(QPoint(0, 0), rect.size()), point, underThePointer(), CardFaceContext::current(font, zone()));
 }
-
-} // namespace
 
 bool CardFacePainter::Measured::holds(
     const CardFaceValues& other, int otherWidth, const QFont& otherFont, QDate otherDay) const
@@ -43,7 +43,7 @@ int CardFacePainter::height(const CardFaceValues& face, int width, const QFont& 
     const auto known = measured.constFind(face.card.id);
     if (known != measured.cend() && known->holds(face, width, font, date))
         return known->height;
-    const int height = CardFaceView::height(face, width, CardFaceContext::forMeasuring(face, font));
+    const int height = CardFaceView::height(face, width, CardFaceContext::forMeasuring(face, font, zone()));
     if (measured.size() >= keptAtMost)
         measured.clear();
     measured.insert(face.card.id, Measured {face, width, font, date, height});
@@ -60,27 +60,39 @@ std::optional<int> CardFacePainter::estimatedHeight(const CardFaceValues& face, 
 QRect CardFacePainter::clockArea(const CardFaceValues& face, const QRect& rect, const QFont& font) const
 {
     const CardFaceLayout layout
-        = layoutCardFace(face, rect.width(), false, true, CardFaceContext::forMeasuring(face, font));
+        = layoutCardFace(face, rect.width(), false, true, CardFaceContext::forMeasuring(face, font, zone()));
     if (!layout.runningStrip)
         return rect;
     return layout.runningStrip->translated(rect.topLeft()).toAlignedRect().intersected(rect);
 }
 
-QDate CardFacePainter::today() const
+void CardFacePainter::readDay() const
 {
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    if (now < dayBegins || now >= dayEnds) {
-        day = QDate::currentDate();
-        dayBegins = day.startOfDay().toMSecsSinceEpoch();
-        dayEnds = day.addDays(1).startOfDay().toMSecsSinceEpoch();
-    }
+    if (now >= dayBegins && now < dayEnds)
+        return;
+    systemZone = QTimeZone::systemTimeZone();
+    day = QDateTime::fromMSecsSinceEpoch(now, systemZone).date();
+    dayBegins = day.startOfDay(systemZone).toMSecsSinceEpoch();
+    dayEnds = day.addDays(1).startOfDay(systemZone).toMSecsSinceEpoch();
+}
+
+QDate CardFacePainter::today() const
+{
+    readDay();
     return day;
+}
+
+const QTimeZone& CardFacePainter::zone() const
+{
+    readDay();
+    return systemZone;
 }
 
 void CardFacePainter::paint(QPainter& painter, const QRect& rect, const CardFaceValues& face, const Pointer& pointer,
     const QPalette& palette, const QFont& font) const
 {
-    const CardFaceContext context = CardFaceContext::current(font);
+    const CardFaceContext context = CardFaceContext::current(font, zone());
     CardFaceView::State state;
     state.hovering = pointer.hovering;
     // A pressed button looks pressed only while the pointer stays on it.

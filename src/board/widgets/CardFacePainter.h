@@ -2,11 +2,13 @@
 
 #include "board/widgets/CardCellPainter.h"
 #include "board/widgets/CardFaceLayout.h"
+#include "board/widgets/CardFaceView.h"
 
 #include <QDate>
 #include <QFont>
 #include <QHash>
 #include <QString>
+#include <QTimeZone>
 
 #include <optional>
 
@@ -42,11 +44,16 @@ private:
         bool holds(const CardFaceValues& other, int otherWidth, const QFont& otherFont, QDate otherDay) const;
     };
 
-    // The user's date, read in the system's zone once and kept until its midnight: reading the zone
-    // costs more than measuring a face.
+    // The user's date and the system's zone, read once and kept until that date's midnight: reading the
+    // zone costs more than measuring a face, and a list asks for the date of every card it measures.
+    void readDay() const;
     QDate today() const;
+    const QTimeZone& zone() const;
+    // What lies at a point given relative to the cell.
+    CardFaceView::Hit hitInCell(const CardFaceValues& face, const QRect& rect, QPoint point, const QFont& font) const;
 
     mutable QHash<QString, Measured> measured;
+    mutable QTimeZone systemZone;
     mutable QDate day;
     mutable qint64 dayBegins = 0; // in milliseconds since 1970
     mutable qint64 dayEnds = 0;
