@@ -163,6 +163,8 @@ private:
     void placeRows(const QList<Row>& wanted)
     {
         const bool wasEmpty = shown.isEmpty();
+        if (wasEmpty && fill(wanted))
+            return;
         QSet<Key> keys;
         keys.reserve(wanted.size());
         for (const Row& row : wanted)
@@ -192,6 +194,24 @@ private:
         insertNew(wanted);
         if (!wasEmpty && wanted.isEmpty())
             emptinessTurning(true);
+    }
+
+    // An empty list takes the wanted rows as one insertion, when their keys do not repeat.
+    bool fill(const QList<Row>& wanted)
+    {
+        QHash<Key, int> index;
+        index.reserve(wanted.size());
+        for (qsizetype i = 0; i < wanted.size(); ++i) {
+            index.insert(keyOf(wanted.at(i)), static_cast<int>(i));
+            if (index.size() != i + 1)
+                return false;
+        }
+        emptinessTurning(false);
+        beginInsertRows({}, modelRow(0), lastModelRow(wanted.size() - 1));
+        shown = wanted;
+        positions = std::move(index);
+        endInsertRows();
+        return true;
     }
 
     void reindex()
