@@ -4,8 +4,6 @@
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QScrollBar>
-#include <QSignalBlocker>
-#include <QStyle>
 
 #include <algorithm>
 
@@ -30,8 +28,11 @@ bool MeasuredListView::isMeasured(int row) const
 
 void MeasuredListView::setModel(QAbstractItemModel* model)
 {
-    if (this->model())
-        disconnect(this->model(), nullptr, this, nullptr);
+    if (QAbstractItemModel* before = this->model()) {
+        disconnect(before, &QAbstractItemModel::rowsRemoved, this, &MeasuredListView::rowsRemoved);
+        disconnect(before, &QAbstractItemModel::rowsMoved, this, &MeasuredListView::rowsMoved);
+        disconnect(before, &QAbstractItemModel::layoutChanged, this, &MeasuredListView::relaid);
+    }
     QAbstractItemView::setModel(model);
     sizedWidth.reset();
     heights.reset(model ? model->rowCount(rootIndex()) : 0);
@@ -102,7 +103,12 @@ QRect MeasuredListView::visualRect(const QModelIndex& index) const
     if (!index.isValid() || index.model() != model() || index.parent() != rootIndex() || index.column() != 0
         || index.row() >= heights.count())
         return {};
-    return QRect(0, heights.top(index.row()) - verticalOffset(), viewport()->width(), heights.height(index.row()));
+    return rowRect(index.row());
+}
+
+QRect MeasuredListView::rowRect(int row) const
+{
+    return QRect(0, heights.top(row) - verticalOffset(), viewport()->width(), heights.height(row));
 }
 
 QModelIndex MeasuredListView::indexAt(const QPoint& point) const
@@ -357,7 +363,7 @@ void MeasuredListView::paintEvent(QPaintEvent* event)
         return;
     for (; row < heights.count() && heights.top(row) - offset <= area.bottom(); ++row) {
         const QModelIndex index = model()->index(row, 0, rootIndex());
-        option.rect = visualRect(index);
+        option.rect = rowRect(row);
         itemDelegateForIndex(index)->paint(&painter, option, index);
     }
 }

@@ -71,6 +71,8 @@ private:
     void rowsRemoved(const QModelIndex& parent, int first, int last);
     void rowsMoved(const QModelIndex& parent, int first, int last, const QModelIndex& destination, int before);
     void layOutWhenDue() const;
+    // Where the row lies now, without a layout that may be due.
+    QRect rowRect(int row) const;
     void relaid();
     void sizeEveryRow();
     int guessOrMeasure(int row, int width) const;
