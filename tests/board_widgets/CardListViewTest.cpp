@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QTimer>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -164,12 +165,12 @@ TEST_F(CardListViewTest, ALoadMeasuresTheCardsInViewAndAScrollTheCardsItBrings)
     }
 }
 
-// A popup or a dialog takes the pointer without a move of it; where it rests once they close is where
-// the card under the pointer is.
-TEST_F(CardListViewTest, ThePointerIsReadAgainAsAPopupOrADialogCloses)
+// The card's menu or a dialog takes the pointer, and the window system tells nothing of where it goes
+// meanwhile; once they close, the card under the pointer is the one the pointer rests on.
+TEST_F(CardListViewTest, ThePointerIsReadAgainAsTheCardsMenuOrADialogCloses)
 {
     for (const bool dialog : {false, true}) {
-        SCOPED_TRACE(dialog ? "a dialog" : "a popup");
+        SCOPED_TRACE(dialog ? "a dialog" : "the card's menu");
         makeBoard();
         addCard(u"alpha %1"_s.arg(dialog));
         addCard(u"beta %1"_s.arg(dialog));
@@ -177,27 +178,32 @@ TEST_F(CardListViewTest, ThePointerIsReadAgainAsAPopupOrADialogCloses)
         const auto view = column({280, 600}, std::make_shared<MessageBoxPresenter>());
         CardListView& list = view->cardList();
         const QRect alpha = cellOf(list, 0);
-        const QRect beta = cellOf(list, 1);
+        const QPoint beta = list.viewport()->mapToGlobal(cellOf(list, 1).center());
         QTest::mouseMove(list.viewport(), alpha.center());
         ASSERT_EQ(list.hoveredRow(), CardColumnModel::rowOfCard(0));
 
         if (dialog) {
             view->setPendingRemoval(list.columnModel().card(0));
+            settle();
+            auto* box = view->findChild<QMessageBox*>();
+            ASSERT_TRUE(box);
+            QCursor::setPos(beta);
+            settle();
+            box->close();
         } else {
-            QMenu* menu = view->cardMenu(list.columnModel().card(0)).release();
-            menu->setAttribute(Qt::WA_DeleteOnClose);
-            menu->popup(list.viewport()->mapToGlobal(alpha.center()));
+            // Once the menu is open, the pointer goes to beta and the menu closes, whether the menu runs in
+            // a loop of its own or not.
+            QTimer::singleShot(0, [&] {
+                QCursor::setPos(beta);
+                if (QWidget* menu = QApplication::activePopupWidget())
+                    menu->close();
+            });
+            QContextMenuEvent menu(
+                QContextMenuEvent::Mouse, alpha.center(), list.viewport()->mapToGlobal(alpha.center()));
+            QCoreApplication::sendEvent(list.viewport(), &menu);
         }
-        settle();
-        QWidget* away
-            = dialog ? static_cast<QWidget*>(view->findChild<QMessageBox*>()) : QApplication::activePopupWidget();
-        ASSERT_TRUE(away);
-        // The pointer goes to beta while the popup or the dialog has it.
-        QCursor::setPos(list.viewport()->mapToGlobal(beta.center()));
-        settle();
-        away->close();
-        settle();
-        EXPECT_EQ(list.hoveredRow(), CardColumnModel::rowOfCard(1)) << "the card the pointer rests on";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return list.hoveredRow() == CardColumnModel::rowOfCard(1); }, 2000))
+            << "the card the pointer rests on";
     }
 }
 

@@ -13,10 +13,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QTimer>
 #include <QToolTip>
 
 #include <algorithm>
-#include <utility>
 
 namespace plenko {
 
@@ -269,10 +269,7 @@ void CardListView::mouseDoubleClickEvent(QMouseEvent* event)
 
 void CardListView::leaveEvent(QEvent* event)
 {
-    // A popup or a dialog over the rows takes the pointer without a move of it: it is read again as they
-    // close.
     pointerInside = false;
-    pointerAway = viewport()->rect().contains(viewport()->mapFromGlobal(QCursor::pos()));
     setHovered(std::nullopt, QPoint());
     MeasuredListView::leaveEvent(event);
 }
@@ -285,6 +282,41 @@ void CardListView::contextMenuEvent(QContextMenuEvent* event)
         return;
     }
     Q_EMIT cardMenuRequested(rows.card(*rows.cardIndex(*row)), event->globalPos());
+    // The menu has the pointer until it closes, and the window system tells nothing of where it went
+    // meanwhile: it is read again then. A menu run in a loop of its own has closed already.
+    if (QWidget* menu = QApplication::activePopupWidget()) {
+        menu->installEventFilter(this);
+        openMenu = menu;
+    } else {
+        readPointerSoon();
+    }
+}
+
+bool CardListView::event(QEvent* event)
+{
+    // A dialog that blocked the window has closed; the pointer may rest on another card than before it.
+    if (event->type() == QEvent::WindowUnblocked)
+        readPointerSoon();
+    return MeasuredListView::event(event);
+}
+
+bool CardListView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == openMenu && event->type() == QEvent::Hide) {
+        openMenu->removeEventFilter(this);
+        openMenu.clear();
+        readPointerSoon();
+    }
+    return MeasuredListView::eventFilter(watched, event);
+}
+
+void CardListView::readPointerSoon()
+{
+    // Once the popup or the dialog is gone from under the pointer.
+    QTimer::singleShot(0, this, [this] {
+        pointerInside = viewport()->rect().contains(viewport()->mapFromGlobal(QCursor::pos()));
+        readPointer();
+    });
 }
 
 bool CardListView::viewportEvent(QEvent* event)
@@ -302,11 +334,6 @@ bool CardListView::viewportEvent(QEvent* event)
         else
             QToolTip::showText(help->globalPos(), plainToolTip(text), viewport());
         return true;
-    }
-    // Back from a popup or a dialog, the pointer comes in without a move, wherever it went meanwhile.
-    if (event->type() == QEvent::Enter && std::exchange(pointerAway, false)) {
-        pointerInside = true;
-        readPointer();
     }
     return MeasuredListView::viewportEvent(event);
 }

@@ -7,6 +7,7 @@
 #include "storage/Card.h"
 
 #include <QPersistentModelIndex>
+#include <QPointer>
 
 #include <memory>
 #include <optional>
@@ -87,6 +88,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -104,6 +107,8 @@ private:
     // Takes the pointer's place from the system: the pointer may rest on another card than the events
     // said, after a popup or a dialog had it or when rows moved under it.
     void readPointer();
+    // Reads it after the popup or the dialog that had it is gone.
+    void readPointerSoon();
     // Whether a drag may be taken at all, and how.
     static std::optional<Qt::DropAction> acceptedAction(
         const QMimeData& data, DragOrigin origin, Qt::DropActions possible);
@@ -116,9 +121,10 @@ private:
     QPersistentModelIndex pressed;
     DropTargetFade* fade = nullptr;
     bool pressedOnTimer = false;
-    // The pointer moved over the rows since it last left them; it left for a popup or a dialog.
+    // The pointer moved over the rows since it last left them.
     bool pointerInside = false;
-    bool pointerAway = false;
+    // The card's menu, while it is open.
+    QPointer<QWidget> openMenu;
     QPoint pressPosition;
     QPoint pointer;
 };
