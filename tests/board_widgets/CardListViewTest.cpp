@@ -195,6 +195,7 @@ TEST_F(CardListViewTest, ThePointerIsReadAgainAsTheCardsMenuOrADialogCloses)
             // a loop of its own or not.
             QTimer::singleShot(0, [&] {
                 QCursor::setPos(beta);
+                settle(); // the move goes to the menu
                 if (QWidget* menu = QApplication::activePopupWidget())
                     menu->close();
             });
