@@ -445,7 +445,9 @@ qreal estimatedCardFaceHeight(
         rowHeight = std::max(rowHeight, badge->height());
     }
     const QString title = values.card.displayTitle();
-    const bool breaks = std::any_of(title.cbegin(), title.cend(), [](QChar c) { return isLineBreak(c); });
+    // As laid out: a folder's name standing in for the title breaks no line.
+    const bool breaks = title != values.card.displayName
+        && std::any_of(title.cbegin(), title.cend(), [](QChar c) { return isLineBreak(c); });
     const bool twoLines = breaks || static_cast<qreal>(title.size()) * metrics.titleAdvance > titleWidth;
     qreal y = room.top() + topPadding + std::max(rowHeight, metrics.titleLine * (twoLines ? 2 : 1));
     y += rowGap + metrics.pathLine;
