@@ -9,10 +9,12 @@
 #include "board/widgets/BoardColumnView.h"
 #include "board/widgets/BoardView.h"
 #include "board/widgets/CardListView.h"
+#include "platform/ExtendedAttributes.h"
+#include "platform/JsonPreferenceSuite.h"
 #include "storage/Card.h"
 #include "storage/Project.h"
-#include "support/BenchCards.h"
 #include "support/BenchServices.h"
+#include "support/BoardOnDisk.h"
 #include "time/FocusSettings.h"
 #include "time/Ticker.h"
 #include "time/TimerModel.h"
@@ -88,7 +90,11 @@ public:
         dir = std::make_unique<QTemporaryDir>();
         bundle = std::make_unique<plenko::bench::BenchServices>(dir->path());
         const plenko::PlenkoServices& services = bundle->services;
-        const plenko::BoardPlatform platform = plenko::bench::boardPlatform(dir->path());
+        plenko::BoardPlatform platform;
+        platform.files = plenko::FilePlatform::system();
+        platform.preferences
+            = std::make_shared<plenko::JsonPreferenceSuiteProvider>(dir->filePath(QStringLiteral("config")));
+        platform.attributes = std::make_shared<plenko::LinuxExtendedAttributes>();
         focus = std::make_shared<plenko::FocusSettings>(
             platform.preferences->open(QStringLiteral("io.fennimark.Plenko")));
         timer = std::make_unique<plenko::TimerModel>(
@@ -266,34 +272,14 @@ BENCHMARK_DEFINE_F(SizedWindow, LoadThenPaint)(benchmark::State& state)
     }
 }
 
-// A database of 10,000 cards whose folders are on disk where their bookmarks say, loaded into the board.
-class MenuBoard : public benchmark::Fixture {
+// A database of state.range(0) cards whose folders are on disk where their bookmarks say, loaded into the
+// board.
+class MenuBoard : public plenko::bench::LoadedBoard {
 public:
-    void SetUp(const benchmark::State&) override
-    {
-        dir = std::make_unique<QTemporaryDir>();
-        bundle = std::make_unique<plenko::bench::BenchServices>(dir->path());
-        const plenko::BoardPlatform platform = plenko::bench::boardPlatform(dir->path());
-        plenko::bench::storeFolderCards(
-            *bundle->database, platform.files, dir->filePath(QStringLiteral("folders")), cardCount);
-
-        focus = std::make_shared<plenko::FocusSettings>(
-            platform.preferences->open(QStringLiteral("io.fennimark.Plenko")));
-        timer = std::make_unique<plenko::TimerModel>(bundle->services, focus);
-        model = std::make_unique<plenko::BoardModel>(bundle->services, *timer, platform);
-        QCoro::waitFor(model->reload());
-        if (model->cards().size() != cardCount || model->errorMessage())
-            throw std::runtime_error("the board did not load");
-    }
-
-    void TearDown(const benchmark::State&) override
+    void TearDown(const benchmark::State& state) override
     {
         view.reset();
-        model.reset();
-        timer.reset();
-        focus.reset();
-        bundle.reset();
-        dir.reset();
+        LoadedBoard::TearDown(state);
     }
 
     const plenko::Card& moving() const
@@ -311,11 +297,6 @@ public:
                                                                  : plenko::CardStatus::notStarted;
     }
 
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<plenko::bench::BenchServices> bundle;
-    std::shared_ptr<plenko::FocusSettings> focus;
-    std::unique_ptr<plenko::TimerModel> timer;
-    std::unique_ptr<plenko::BoardModel> model;
     std::unique_ptr<plenko::BoardView> view;
     const QString movingID = QStringLiteral("CARD-00000");
 };
@@ -368,8 +349,8 @@ BENCHMARK_REGISTER_F(Window, OneCardChangedStatusModelsOnly)->Unit(benchmark::kM
 BENCHMARK_REGISTER_F(Window, ShowGrouped)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_REGISTER_F(Window, OneCardChangedStatusGrouped)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_REGISTER_F(Window, ClockTick)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK_REGISTER_F(MenuBoard, StatusChangeFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_REGISTER_F(MenuBoard, StatusChangeFromMenu)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_REGISTER_F(MenuBoard, StatusChangeFloor)->Arg(cardCount)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_REGISTER_F(MenuBoard, StatusChangeFromMenu)->Arg(cardCount)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_REGISTER_F(SizedWindow, LoadThenPaint)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "board/widgets/FilterMenu.h"
 #include "board/widgets/StatusLamp.h"
 #include "support/BoardFixture.h"
+#include "support/CardRows.h"
 #include "support/FakeConfirmations.h"
 #include "support/MenuReading.h"
 #include "support/PaintedImage.h"
@@ -514,16 +515,7 @@ TEST_F(BoardColumnViewTest, EveryChangeOfTheWidthMeasuresTheRowsAgain)
 TEST_F(BoardColumnViewTest, ShowingAColumnMeasuresEachCardOnce)
 {
     constexpr int cardCount = 120;
-    QList<Card> cards;
-    for (int i = 0; i < cardCount; ++i) {
-        Card card;
-        card.id = u"CARD-%1"_s.arg(i, 3, 10, QLatin1Char('0'));
-        card.displayPath = u"/home/ana/Work/Folder %1"_s.arg(i);
-        card.displayName = u"Folder %1"_s.arg(i);
-        card.sortOrder = i;
-        cards.append(card);
-    }
-    model->setCards(cards);
+    model->setCards(test::columnOfCards(cardCount));
 
     for (const bool scrolls : {true, false}) {
         SCOPED_TRACE(scrolls ? "scrolls" : "in a lane");

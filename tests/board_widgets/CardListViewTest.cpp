@@ -6,6 +6,7 @@
 #include "board/widgets/Confirmation.h"
 #include "board/widgets/DropEventOrigin.h"
 #include "support/BoardFixture.h"
+#include "support/CardRows.h"
 #include "support/FakeConfirmations.h"
 
 #include <QApplication>
@@ -84,21 +85,6 @@ protected:
             QCoreApplication::processEvents();
     }
 
-    // Cards of the first column, set on the board as a load sets them, without the database.
-    static QList<Card> manyCards(int count)
-    {
-        QList<Card> cards;
-        for (int i = 0; i < count; ++i) {
-            Card card;
-            card.id = u"CARD-%1"_s.arg(i, 5, 10, QLatin1Char('0'));
-            card.displayPath = u"/home/ana/Work/Folder %1"_s.arg(i);
-            card.displayName = u"Folder %1"_s.arg(i);
-            card.sortOrder = i;
-            cards.append(card);
-        }
-        return cards;
-    }
-
     static QRect cellOf(const CardListView& list, qsizetype card)
     {
         return list.visualRect(list.columnModel().index(CardColumnModel::rowOfCard(card)));
@@ -134,7 +120,7 @@ TEST_F(CardListViewTest, ALoadMeasuresTheCardsInViewAndAScrollTheCardsItBrings)
 {
     const auto view = column();
     model->setLoading(true);
-    model->setCards(manyCards(2000));
+    model->setCards(test::columnOfCards(2000));
     model->setLoading(false);
     settle();
     CardListView& list = view->cardList();

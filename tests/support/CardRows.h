@@ -2,6 +2,8 @@
 
 #include "storage/Card.h"
 
+#include <QList>
+
 namespace plenko::test {
 
 // When the cards of makeCard were made and last changed column.
@@ -21,6 +23,22 @@ inline Card makeCard(const QString& id, CardStatus status = CardStatus::notStart
     card.createdAt = cardCreatedAt;
     card.statusChangedAt = cardStatusChangedAt;
     return card;
+}
+
+// Cards of one column as a load assigns them to the board, without the database: "CARD-<i>" for folder
+// "Folder <i>", in their order.
+inline QList<Card> columnOfCards(int count)
+{
+    QList<Card> cards;
+    for (int i = 0; i < count; ++i) {
+        Card card;
+        card.id = QStringLiteral("CARD-%1").arg(i, 5, 10, QLatin1Char('0'));
+        card.displayPath = QStringLiteral("/home/ana/Work/Folder %1").arg(i);
+        card.displayName = QStringLiteral("Folder %1").arg(i);
+        card.sortOrder = i;
+        cards.append(card);
+    }
+    return cards;
 }
 
 } // namespace plenko::test
