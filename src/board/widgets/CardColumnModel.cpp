@@ -20,7 +20,8 @@ CardColumnModel::CardColumnModel(BoardModel& boardModel, CardStatus status, Proj
     , columnStatus(status)
     , columnLane(std::move(lane))
 {
-    apply(readFaces(true));
+    if (board)
+        apply(readFaces(board->cardsInColumn(columnStatus, columnLane), true));
 
     for (auto signal : {&BoardModel::cardsChanged, &BoardModel::filterChanged, &BoardModel::sortByPriorityChanged})
         connect(board, signal, this, &CardColumnModel::boardChanged);
@@ -149,12 +150,20 @@ CardFaceValues CardColumnModel::readFace(Card card) const
     return face;
 }
 
-QList<CardFaceValues> CardColumnModel::readFaces(bool anew) const
+bool CardColumnModel::showsAlready(const QList<Card>& cards) const
+{
+    if (cards.size() != cardCount())
+        return false;
+    for (qsizetype i = 0; i < cards.size(); ++i) {
+        if (!(row(i).card == cards.at(i)))
+            return false;
+    }
+    return true;
+}
+
+QList<CardFaceValues> CardColumnModel::readFaces(QList<Card> cards, bool anew) const
 {
     QList<CardFaceValues> read;
-    if (!board)
-        return read;
-    QList<Card> cards = board->cardsInColumn(columnStatus, columnLane);
     read.reserve(cards.size());
     for (Card& card : cards) {
         // While the projects, tags, checklists and resolutions stay as they were, a card shown before keeps
@@ -192,7 +201,14 @@ void CardColumnModel::update()
 {
     stale = false;
     const qsizetype countBefore = cardCount();
-    apply(readFaces(std::exchange(sidesChanged, false)));
+    if (!board)
+        return;
+    const bool anew = std::exchange(sidesChanged, false);
+    QList<Card> cards = board->cardsInColumn(columnStatus, columnLane);
+    // A load that changed other columns leaves this one as it was: nothing to read, nothing to tell.
+    if (!anew && showsAlready(cards))
+        return;
+    apply(readFaces(std::move(cards), anew));
     if (countBefore != cardCount()) {
         // The drop targets after the first change now ask for other positions. (Whether the last row is the
         // hint or the last target was told as it turned.)

@@ -76,8 +76,10 @@ private:
     using KeyedListModel::rows;
 
     static QString keyFor(const CardFaceValues& face) { return face.card.id; }
-    // With anew off, the cards shown keep what they read besides their own values.
-    QList<CardFaceValues> readFaces(bool anew) const;
+    // The faces of these cards; with anew off, the cards shown keep what they read besides their own values.
+    QList<CardFaceValues> readFaces(QList<Card> cards, bool anew) const;
+    // Whether the column shows these very cards, in this order.
+    bool showsAlready(const QList<Card>& cards) const;
     CardFaceValues readFace(Card card) const;
     // A change of the cards, their data or the view choices: taken at once, or when the load under
     // way has ended.
