@@ -1,6 +1,7 @@
 #include "board/BoardModel.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace plenko {
 
@@ -12,18 +13,24 @@ constexpr qint64 dueSoonDays = 7;
 
 QList<Card> BoardModel::cardsInColumn(CardStatus status, const ProjectFilter& lane) const
 {
-    QList<Card> column;
+    // The cards are sorted as pointers and copied once, into a list of their number: a column of thousands
+    // would otherwise be copied as it grows and moved card by card as it is sorted.
+    std::vector<const Card*> shown;
     for (const Card& card : fields.cards) {
         if (card.status == status && fields.filter.matches(card, fields.tagIDsByCard.value(card.id))
             && lane.accepts(card))
-            column.append(card);
+            shown.push_back(&card);
     }
     const bool byPriority = fields.sortByPriority;
-    std::stable_sort(column.begin(), column.end(), [byPriority](const Card& a, const Card& b) {
-        if (byPriority && a.priority != b.priority)
-            return sortIndex(a.priority) < sortIndex(b.priority);
-        return a.sortOrder < b.sortOrder;
+    std::stable_sort(shown.begin(), shown.end(), [byPriority](const Card* a, const Card* b) {
+        if (byPriority && a->priority != b->priority)
+            return sortIndex(a->priority) < sortIndex(b->priority);
+        return a->sortOrder < b->sortOrder;
     });
+    QList<Card> column;
+    column.reserve(static_cast<qsizetype>(shown.size()));
+    for (const Card* card : shown)
+        column.append(*card);
     return column;
 }
 
