@@ -93,7 +93,7 @@ protected:
     std::shared_ptr<RecordingPainter> painter = std::make_shared<RecordingPainter>();
 };
 
-TEST_F(CardListViewTest, ATickOfTheClockRepaintsTheRunningCardAloneAndMeasuresNothing)
+TEST_F(CardListViewTest, ATickOfTheClockOrAClickRepaintsTheCardsTheyChangeAndMeasuresNothing)
 {
     addCard(u"alpha"_s);
     addCard(u"beta"_s);
@@ -114,6 +114,16 @@ TEST_F(CardListViewTest, ATickOfTheClockRepaintsTheRunningCardAloneAndMeasuresNo
     EXPECT_EQ(list.columnModel().face(1).elapsed, 61);
     EXPECT_EQ(painter->measured, 0) << "no card is measured again for a tick";
     EXPECT_EQ(painter->painted, std::set<QString> {current(u"beta"_s).id}) << "only the running card is painted";
+
+    // A click selects another card: the two cards whose ring changes are painted, none is measured.
+    model->setSelectedCardID(current(u"alpha"_s).id);
+    settle();
+    model->setSelectedCardID(current(u"gamma"_s).id);
+    painter->measured = 0;
+    painter->painted.clear();
+    settle();
+    EXPECT_EQ(painter->measured, 0);
+    EXPECT_EQ(painter->painted, (std::set<QString> {current(u"alpha"_s).id, current(u"gamma"_s).id}));
 }
 
 TEST_F(CardListViewTest, ALoadMeasuresTheCardsInViewAndAScrollTheCardsItBrings)

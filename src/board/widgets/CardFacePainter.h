@@ -16,8 +16,8 @@ namespace plenko {
 
 // The board's cards drawn as their full faces (CardFaceView). A board always gives a timer toggle, so
 // the play button shows under the pointer and the stop button while the card's timer runs; both count
-// as the timer control. The face reads the current time each time it is drawn or measured. Main thread
-// only.
+// as the timer control. The face reads the current time each time it is drawn or measured, in the zone
+// read with the day. Main thread only.
 class CardFacePainter final : public CardCellPainter {
 public:
     int height(const CardFaceValues& face, int width, const QFont& font) const override;

@@ -362,8 +362,11 @@ void MeasuredListView::paintEvent(QPaintEvent* event)
     if (row < 0)
         return;
     for (; row < heights.count() && heights.top(row) - offset <= area.bottom(); ++row) {
-        const QModelIndex index = model()->index(row, 0, rootIndex());
+        // The region may be several rows apart, as a change of the selection leaves it.
         option.rect = rowRect(row);
+        if (!event->region().intersects(option.rect))
+            continue;
+        const QModelIndex index = model()->index(row, 0, rootIndex());
         itemDelegateForIndex(index)->paint(&painter, option, index);
     }
 }
