@@ -43,6 +43,28 @@ const char* const otherReadsSQL[] = {"PRAGMA data_version", "PRAGMA schema_versi
 const char* const statusChangeSQL = "UPDATE cards SET status = ?, sort_order = ?, status_changed_at = ?\n"
                                     "WHERE id = ?";
 
+// A column read as the load reads it, by what it holds: a number read as text would be turned into text first,
+// which the load never asks for.
+void readColumn(sqlite3_stmt* statement, int column)
+{
+    switch (sqlite3_column_type(statement, column)) {
+    case SQLITE_INTEGER:
+        benchmark::DoNotOptimize(sqlite3_column_int64(statement, column));
+        break;
+    case SQLITE_FLOAT:
+        benchmark::DoNotOptimize(sqlite3_column_double(statement, column));
+        break;
+    case SQLITE_BLOB:
+        benchmark::DoNotOptimize(sqlite3_column_blob(statement, column));
+        break;
+    case SQLITE_TEXT:
+        benchmark::DoNotOptimize(sqlite3_column_text(statement, column));
+        break;
+    default:
+        break;
+    }
+}
+
 // The loaded board, with the floor's own connection beside the board's.
 class Board : public plenko::bench::LoadedBoard {
 public:
@@ -52,12 +74,8 @@ public:
         sqlite3_stmt* select = nullptr;
         sqlite3_prepare_v2(raw, selectAllSQL, -1, &select, nullptr);
         while (sqlite3_step(select) == SQLITE_ROW) {
-            for (int column = 0; column < 16; ++column) {
-                if (column == 1)
-                    benchmark::DoNotOptimize(sqlite3_column_blob(select, column));
-                else
-                    benchmark::DoNotOptimize(sqlite3_column_text(select, column));
-            }
+            for (int column = 0; column < 16; ++column)
+                readColumn(select, column);
         }
         sqlite3_finalize(select);
     }
@@ -69,7 +87,7 @@ public:
         sqlite3_prepare_v2(raw, sql, -1, &statement, nullptr);
         while (sqlite3_step(statement) == SQLITE_ROW) {
             for (int column = 0; column < sqlite3_column_count(statement); ++column)
-                benchmark::DoNotOptimize(sqlite3_column_text(statement, column));
+                readColumn(statement, column);
         }
         sqlite3_finalize(statement);
     }
