@@ -12,6 +12,7 @@
 #include <qcoro/qcorofuture.h>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #if defined(__GLIBC__)
@@ -22,11 +23,13 @@ namespace plenko {
 
 namespace {
 
-// What the load's background step hands back: the resolutions of the first read's cards, and how that read and
-// those resolutions compare with what the board showed when the load began.
+// What the load's background step hands back: the resolutions of the first read's cards, how that read and
+// those resolutions compare with what the board showed when the load began, and the places of the cards whose
+// resolutions need writing back.
 struct Resolved {
     ResolutionsByCard resolutions;
     ShownComparison asShown;
+    QList<qsizetype> writeBacks;
 };
 
 // The change rule, with the answer of a comparison made elsewhere between value and compared, a value the field
@@ -98,21 +101,35 @@ QCoro::Task<> BoardModel::load()
     setLoading(true);
     bool cardsRead = false;
     try {
-        CardRead firstRead = co_await database->readCards();
+        // What the board shows comes back where the rows still hold it, shared rather than decoded anew.
+        QCoro::Task<CardRead> reading = database->readCards(fields.cards);
+        CardRead firstRead = co_await std::move(reading);
         if (!self)
             co_return;
         cardsRead = true;
         cardsUnread = nullptr;
         const QList<Card>& firstCards = firstRead.cards;
 
-        // Off the main thread: bookmarks and folder probes may be slow on removable or network volumes. The
-        // comparison with what the board shows goes along, so that the assignments need not make it here.
+        // Off the main thread: bookmarks and folder probes may be slow on removable or network volumes. Each
+        // card is compared with what the board shows and checked for a write-back as it is resolved, so that
+        // neither the assignments nor the write-back need walk the cards again; and what the shown resolutions
+        // found is taken where the bookmarks still lead there.
         QList<Card> shownCards = fields.cards;
         ResolutionsByCard shownResolutions = fields.resolutions;
         auto resolve = [files = platformServices.files, firstCards, shownCards, shownResolutions] {
             Resolved done;
-            done.resolutions = CardResolution::resolveAll(files, firstCards);
-            done.asShown = ShownComparison::of(firstCards, done.resolutions, shownCards, shownResolutions);
+            ShownComparison::Walk shown(firstCards, shownCards);
+            const auto needsWriteBack = std::make_unique<bool[]>(static_cast<std::size_t>(firstCards.size()));
+            auto inspect = [&](qsizetype i, const CardResolution& resolution, const CardResolution* before) {
+                shown.visit(i, resolution, before);
+                needsWriteBack[static_cast<std::size_t>(i)] = resolution.needsWriteBack(firstCards.at(i));
+            };
+            done.resolutions = CardResolution::resolveAll(files, firstCards, shownResolutions, inspect);
+            done.asShown = shown.result(done.resolutions, shownResolutions);
+            for (qsizetype i = 0; i < firstCards.size(); ++i) {
+                if (needsWriteBack[static_cast<std::size_t>(i)])
+                    done.writeBacks.append(i);
+            }
             return done;
         };
         QFuture<Resolved> resolving = QtConcurrent::run(std::move(resolve));
@@ -149,7 +166,8 @@ QCoro::Task<> BoardModel::load()
 
         // Skips a card whose bookmark changed since it was resolved (a relink or locate in between).
         // Both reuse the first read's rows while nothing has written since.
-        co_await database->applyResolutions(resolved, firstRead);
+        QCoro::Task<> writingBack = database->applyResolutions(resolved, firstRead, done.writeBacks);
+        co_await std::move(writingBack);
         if (!self)
             co_return;
 

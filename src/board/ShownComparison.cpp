@@ -7,12 +7,23 @@
 
 namespace plenko {
 
+namespace {
+
+// A read that gave back the shown list itself compares equal at once.
+bool isSame(const QList<Card>& cards, const QList<Card>& shownCards)
+{
+    return cards.constData() == shownCards.constData() && cards.size() == shownCards.size();
+}
+
+} // namespace
+
 ShownComparison ShownComparison::of(const QList<Card>& cards, const QHash<QString, CardResolution>& resolutions,
     const QList<Card>& shownCards, const QHash<QString, CardResolution>& shownResolutions)
 {
     // As the containers' own equality: the same count, then the cards place by place, and each resolution
     // against the shown one under its key.
     using Entry = QHash<QString, CardResolution>::const_iterator;
+    const bool sameCards = isSame(cards, shownCards);
     std::atomic<bool> cardsDiffer = cards.size() != shownCards.size();
     std::atomic<bool> resolutionsDiffer = resolutions.size() != shownResolutions.size();
     QList<Entry> entries;
@@ -21,10 +32,10 @@ ShownComparison ShownComparison::of(const QList<Card>& cards, const QHash<QStrin
         for (auto entry = resolutions.cbegin(); entry != resolutions.cend(); ++entry)
             entries.append(entry);
     }
-    const qsizetype count = std::max(cardsDiffer ? 0 : cards.size(), entries.size());
+    const qsizetype count = std::max(cardsDiffer || sameCards ? 0 : cards.size(), entries.size());
     inChunks(count, cardsPerChunk, [&](qsizetype begin, qsizetype end) {
         for (qsizetype i = begin; i < end; ++i) {
-            const bool cardsLeft = !cardsDiffer.load(std::memory_order_relaxed);
+            const bool cardsLeft = !sameCards && !cardsDiffer.load(std::memory_order_relaxed);
             const bool resolutionsLeft = !resolutionsDiffer.load(std::memory_order_relaxed);
             if (!cardsLeft && !resolutionsLeft)
                 return;
@@ -39,6 +50,35 @@ ShownComparison ShownComparison::of(const QList<Card>& cards, const QHash<QStrin
         }
     });
     return ShownComparison {!cardsDiffer.load(), !resolutionsDiffer.load()};
+}
+
+ShownComparison::Walk::Walk(const QList<Card>& cards, const QList<Card>& shownCards)
+    : cards(cards)
+    , shownCards(shownCards)
+    , sameCards(isSame(cards, shownCards))
+    , cardsDiffer(cards.size() != shownCards.size())
+{
+}
+
+void ShownComparison::Walk::visit(qsizetype index, const CardResolution& resolution, const CardResolution* shown)
+{
+    if (!sameCards && !cardsDiffer.load(std::memory_order_relaxed) && cards.at(index) != shownCards.at(index))
+        cardsDiffer.store(true, std::memory_order_relaxed);
+    if (!resolutionsDiffer.load(std::memory_order_relaxed) && (!shown || *shown != resolution))
+        resolutionsDiffer.store(true, std::memory_order_relaxed);
+}
+
+ShownComparison ShownComparison::Walk::result(
+    const QHash<QString, CardResolution>& resolutions, const QHash<QString, CardResolution>& shown) const
+{
+    ShownComparison answer {!cardsDiffer.load(), false};
+    // One entry per card, each equal to the shown one under its key, and no other shown one: the maps are
+    // equal. Cards sharing an identifier leave fewer entries than cards, and only the map itself can tell.
+    if (resolutions.size() != cards.size())
+        answer.resolutionsEqual = of({}, resolutions, {}, shown).resolutionsEqual;
+    else
+        answer.resolutionsEqual = !resolutionsDiffer.load() && resolutions.size() == shown.size();
+    return answer;
 }
 
 } // namespace plenko

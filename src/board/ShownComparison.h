@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include <atomic>
+
 namespace plenko {
 
 // Whether a load's first cards and their resolutions equal what the board showed when the load began, worked
@@ -23,6 +25,25 @@ struct ShownComparison {
         const QList<Card>& shownCards, const QHash<QString, CardResolution>& shownResolutions);
 
     static constexpr qsizetype cardsPerChunk = 1024;
+
+    // The same answer worked out card by card where something else walks the cards already, as the pool
+    // resolves them: visit may be called for several cards at once, once for each.
+    class Walk {
+    public:
+        Walk(const QList<Card>& cards, const QList<Card>& shownCards);
+        // The card at index, its resolution and the shown resolution under its identifier (or nothing).
+        void visit(qsizetype index, const CardResolution& resolution, const CardResolution* shown);
+        // Once every card was visited; resolutions are the cards' own.
+        ShownComparison result(
+            const QHash<QString, CardResolution>& resolutions, const QHash<QString, CardResolution>& shown) const;
+
+    private:
+        const QList<Card>& cards;
+        const QList<Card>& shownCards;
+        const bool sameCards;
+        std::atomic<bool> cardsDiffer;
+        std::atomic<bool> resolutionsDiffer {false};
+    };
 };
 
 } // namespace plenko

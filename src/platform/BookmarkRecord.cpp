@@ -88,15 +88,13 @@ public:
             throw damaged();
         return raw[0] == '\1';
     }
-    QString textField()
+    // Its bytes, which decode as text only if they hold no zero byte.
+    QByteArrayView textField()
     {
         const QByteArrayView raw = field();
         if (raw.contains('\0'))
             throw damaged();
-        std::optional<QString> text = decodeStrictUtf8(raw);
-        if (!text)
-            throw damaged();
-        return *text;
+        return raw;
     }
     bool atEnd() const { return offset == bytes.size(); }
 
@@ -115,12 +113,31 @@ private:
     qsizetype offset;
 };
 
+QString decodedText(QByteArrayView raw)
+{
+    std::optional<QString> text = decodeStrictUtf8(raw);
+    if (!text)
+        throw damaged();
+    return *text;
+}
+
+bool isSameItem(
+    const FileStatus& status, quint64 device, quint64 inode, const std::optional<qint64>& birthTime, bool isDirectory)
+{
+    return status.device == device && status.inode == inode && (status.type == FileType::directory) == isDirectory
+        && (!status.birthTime || !birthTime || *status.birthTime == *birthTime);
+}
+
 } // namespace
 
 bool BookmarkRecord::isSameItem(const FileStatus& status) const
 {
-    return status.device == device && status.inode == inode && (status.type == FileType::directory) == isDirectory
-        && (!status.birthTime || !birthTime || *status.birthTime == *birthTime);
+    return plenko::isSameItem(status, device, inode, birthTime, isDirectory);
+}
+
+bool BookmarkRecord::Layout::isSameItem(const FileStatus& status) const
+{
+    return plenko::isSameItem(status, device, inode, birthTime, isDirectory);
 }
 
 QByteArray BookmarkRecord::encode() const
@@ -139,6 +156,13 @@ QByteArray BookmarkRecord::encode() const
 
 BookmarkRecord BookmarkRecord::decode(const QByteArray& bytes)
 {
+    const Layout fields = layout(bytes);
+    return BookmarkRecord {decodedText(fields.path), fields.device, fields.inode, fields.birthTime, fields.isDirectory,
+        decodedText(fields.mountPoint)};
+}
+
+BookmarkRecord::Layout BookmarkRecord::layout(const QByteArray& bytes)
+{
     if (!bytes.startsWith(QByteArrayView(magic, magicSize)))
         throw PlatformError(0, QStringLiteral("The data is not a Plenko bookmark."));
     if (bytes.size() == magicSize)
@@ -150,17 +174,17 @@ BookmarkRecord BookmarkRecord::decode(const QByteArray& bytes)
                 .arg(version));
     }
     Reader reader(bytes, magicSize + 1);
-    BookmarkRecord record;
-    record.path = reader.textField();
-    record.device = reader.integerField();
-    record.inode = reader.integerField();
-    record.birthTime = reader.optionalIntegerField();
-    record.isDirectory = reader.flagField();
-    record.mountPoint = reader.textField();
-    if (!reader.atEnd() || !record.path.startsWith(u'/')
-        || (!record.mountPoint.isEmpty() && !record.mountPoint.startsWith(u'/')))
+    Layout fields;
+    fields.path = reader.textField();
+    fields.device = reader.integerField();
+    fields.inode = reader.integerField();
+    fields.birthTime = reader.optionalIntegerField();
+    fields.isDirectory = reader.flagField();
+    fields.mountPoint = reader.textField();
+    if (!reader.atEnd() || !fields.path.startsWith('/')
+        || (!fields.mountPoint.isEmpty() && !fields.mountPoint.startsWith('/')))
         throw damaged();
-    return record;
+    return fields;
 }
 
 } // namespace plenko

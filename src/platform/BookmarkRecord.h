@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QtGlobal>
 
@@ -33,10 +34,26 @@ struct BookmarkRecord {
     // same birth time where both are known (an inode is given again once its item is deleted).
     bool isSameItem(const FileStatus& status) const;
 
+    // The fields where they lie in the bytes, the texts left undecoded.
+    struct Layout {
+        QByteArrayView path; // UTF-8
+        quint64 device = 0;
+        quint64 inode = 0;
+        std::optional<qint64> birthTime;
+        bool isDirectory = false;
+        QByteArrayView mountPoint; // UTF-8
+
+        bool isSameItem(const FileStatus& status) const;
+    };
+
     QByteArray encode() const;
     // Checks every length against the bytes at hand. Throws PlatformError for bytes that are not one of
     // our bookmarks, are of another version, or are damaged.
     static BookmarkRecord decode(const QByteArray& bytes);
+    // What decode checks, but the texts only for what decoding them would not find (a zero byte, a path
+    // that is not absolute); views into bytes, which must outlive it. A text that is no UTF-8 is for decode to
+    // refuse.
+    static Layout layout(const QByteArray& bytes);
 };
 
 } // namespace plenko

@@ -33,6 +33,16 @@ public:
     virtual MountSnapshot mountSnapshot() const = 0;
     // Throws PlatformError.
     virtual Target resolve(const QByteArray& bytes, MountSnapshot& mounts) const = 0;
+    // For bytes that resolved before to the local file at path, not stale: the stat(2) that resolve would take
+    // there when resolving them again would give that very target, found without making its URL (a board
+    // resolves thousands that have not moved); nothing otherwise, and nothing where only resolve can tell.
+    virtual std::optional<StatResult> stillAt(const QByteArray& bytes, MountSnapshot& mounts, const QString& path) const
+    {
+        Q_UNUSED(bytes);
+        Q_UNUSED(mounts);
+        Q_UNUSED(path);
+        return std::nullopt;
+    }
     // Whether the scope was started; a started scope is stopped once, on the same URL.
     virtual bool startAccess(const QUrl& url) = 0;
     virtual void stopAccess(const QUrl& url) = 0;

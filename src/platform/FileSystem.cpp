@@ -8,6 +8,7 @@
 #include <QStringEncoder>
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 
@@ -31,6 +32,20 @@ FileType typeOf(mode_t mode)
     return FileType::other;
 }
 
+// name ends in a zero byte.
+StatResult examine(const char* name, int flags)
+{
+    struct statx info { };
+    if (::statx(AT_FDCWD, name, flags, STATX_BASIC_STATS | STATX_BTIME, &info) != 0)
+        return StatResult {errno, {}};
+    std::optional<qint64> birth;
+    if (info.stx_mask & STATX_BTIME)
+        birth = saturatingAdd(saturatingMultiply(info.stx_btime.tv_sec, 1000000000), info.stx_btime.tv_nsec);
+    return StatResult {0,
+        FileStatus {static_cast<quint64>(makedev(info.stx_dev_major, info.stx_dev_minor)),
+            static_cast<quint64>(info.stx_ino), typeOf(info.stx_mode), birth}};
+}
+
 StatResult examine(const QString& path, int flags)
 {
     // The name as QFile::encodeName gives it (UTF-8), on the stack for all but very long paths: a board's
@@ -39,15 +54,7 @@ StatResult examine(const QString& path, int flags)
     QVarLengthArray<char, 1024> name(encoder.requiredSpace(path.size()) + 1);
     char* const end = encoder.appendToBuffer(name.data(), path);
     *end = '\0';
-    struct statx info { };
-    if (::statx(AT_FDCWD, name.constData(), flags, STATX_BASIC_STATS | STATX_BTIME, &info) != 0)
-        return StatResult {errno, {}};
-    std::optional<qint64> birth;
-    if (info.stx_mask & STATX_BTIME)
-        birth = saturatingAdd(saturatingMultiply(info.stx_btime.tv_sec, 1000000000), info.stx_btime.tv_nsec);
-    return StatResult {0,
-        FileStatus {static_cast<quint64>(makedev(info.stx_dev_major, info.stx_dev_minor)),
-            static_cast<quint64>(info.stx_ino), typeOf(info.stx_mode), birth}};
+    return examine(name.constData(), flags);
 }
 
 std::optional<FileType> entryType(unsigned char type)
@@ -75,6 +82,14 @@ struct DirCloser {
 StatResult LinuxFileSystem::status(const QString& path) const
 {
     return examine(path, 0);
+}
+
+StatResult LinuxFileSystem::systemPathStatus(QByteArrayView path) const
+{
+    QVarLengthArray<char, 1024> name(path.size() + 1);
+    std::copy(path.begin(), path.end(), name.begin());
+    name[path.size()] = '\0';
+    return examine(name.constData(), 0);
 }
 
 StatResult LinuxFileSystem::linkStatus(const QString& path) const
@@ -125,11 +140,19 @@ QString withoutTrailingSlashes(const QString& path)
 
 QString lastPathComponent(const QString& path)
 {
-    const QString trimmed = withoutTrailingSlashes(path);
-    if (trimmed == QStringLiteral("/"))
+    return lastPathComponentOf(path).toString();
+}
+
+QStringView lastPathComponentOf(QStringView path)
+{
+    qsizetype end = path.size();
+    while (end > 1 && path[end - 1] == u'/')
+        --end;
+    const QStringView trimmed = path.first(end);
+    if (trimmed == u"/")
         return trimmed;
     const qsizetype slash = trimmed.lastIndexOf(u'/');
-    return slash < 0 ? trimmed : trimmed.mid(slash + 1);
+    return slash < 0 ? trimmed : trimmed.sliced(slash + 1);
 }
 
 } // namespace plenko

@@ -46,6 +46,9 @@ public:
     virtual ~FileSystem() = default;
     // stat(2) (statx here, for the birth time): follows symbolic links.
     virtual StatResult status(const QString& path) const = 0;
+    // The same for a path as the system names it (UTF-8, as QFile::encodeName gives it; valid, with no zero
+    // byte): a path taken from stored bytes need not be turned into text and back.
+    virtual StatResult systemPathStatus(QByteArrayView path) const { return status(QString::fromUtf8(path)); }
     // lstat(2): the link itself.
     virtual StatResult linkStatus(const QString& path) const = 0;
     // The entries of a folder in the order the system gives them, without "." and "..".
@@ -56,6 +59,7 @@ public:
 class LinuxFileSystem final : public FileSystem {
 public:
     StatResult status(const QString& path) const override;
+    StatResult systemPathStatus(QByteArrayView path) const override;
     StatResult linkStatus(const QString& path) const override;
     QList<DirectoryEntry> list(const QString& path) const override;
 };
@@ -69,5 +73,7 @@ std::optional<QString> decodeFileName(QByteArrayView bytes);
 // The path without the slashes after its last name ("/" stays "/").
 QString withoutTrailingSlashes(const QString& path);
 QString lastPathComponent(const QString& path);
+// The same as a view into path.
+QStringView lastPathComponentOf(QStringView path);
 
 } // namespace plenko

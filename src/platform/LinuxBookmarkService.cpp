@@ -3,6 +3,7 @@
 #include "platform/BookmarkRecord.h"
 #include "platform/LocalFilePath.h"
 #include "platform/PlatformError.h"
+#include "platform/StrictUtf8.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -75,6 +76,27 @@ BookmarkService::Target LinuxBookmarkService::resolve(const QByteArray& bytes, M
     return Target {QUrl::fromLocalFile(record.path), false, atPath};
 }
 
+std::optional<StatResult> LinuxBookmarkService::stillAt(
+    const QByteArray& bytes, MountSnapshot& snapshot, const QString& path) const
+{
+    BookmarkRecord::Layout record;
+    try {
+        record = BookmarkRecord::layout(bytes);
+    } catch (const PlatformError&) {
+        return std::nullopt;
+    }
+    // Texts that decoding would refuse, and a recorded path that is not this one, are for resolve to answer.
+    if (!record.path.isValidUtf8() || !record.mountPoint.isValidUtf8() || !fromUtf8Gives(record.path, path))
+        return std::nullopt;
+    if (!record.mountPoint.isEmpty() && !snapshot.isMounted(record.mountPoint))
+        return std::nullopt;
+    // The recorded path's bytes are the ones the system names it by.
+    const StatResult atPath = files->systemPathStatus(record.path);
+    if (!atPath.ok() || !record.isSameItem(atPath.status))
+        return std::nullopt;
+    return atPath;
+}
+
 std::optional<BookmarkService::Target> LinuxBookmarkService::findIn(
     const QString& folder, const BookmarkRecord& record, const QString& except) const
 {
@@ -110,9 +132,9 @@ void LinuxBookmarkService::stopAccess(const QUrl&)
 void LinuxBookmarkService::SpreadCount::add()
 {
     // Thread identifiers are addresses, alike in their low bits: the slot comes from the high bits of a
-    // multiplicative hash.
-    const std::size_t thread = std::hash<std::thread::id> {}(std::this_thread::get_id());
-    const std::size_t slot = (thread * 0x9E3779B97F4A7C15ULL) >> 60;
+    // multiplicative hash, worked out once per thread.
+    thread_local const std::size_t slot
+        = (std::hash<std::thread::id> {}(std::this_thread::get_id()) * 0x9E3779B97F4A7C15ULL) >> 60;
     slots[slot % slots.size()].value.fetch_add(1, std::memory_order_relaxed);
 }
 

@@ -25,6 +25,8 @@ public:
     QByteArray create(const QUrl& url) const override;
     MountSnapshot mountSnapshot() const override;
     Target resolve(const QByteArray& bytes, MountSnapshot& mounts) const override;
+    std::optional<StatResult> stillAt(
+        const QByteArray& bytes, MountSnapshot& mounts, const QString& path) const override;
     bool startAccess(const QUrl& url) override;
     void stopAccess(const QUrl& url) override;
 

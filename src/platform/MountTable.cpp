@@ -118,6 +118,15 @@ bool MountSnapshot::isMounted(const QString& mountPoint)
     return !set || set->contains(mountPoint);
 }
 
+bool MountSnapshot::isMounted(QByteArrayView mountPoint)
+{
+    if (lastAsked.isNull() || lastAsked != mountPoint) {
+        lastMounted = isMounted(QString::fromUtf8(mountPoint));
+        lastAsked = mountPoint.toByteArray();
+    }
+    return lastMounted;
+}
+
 QString MountSnapshot::mountPointOf(const QString& path)
 {
     const auto& set = points();

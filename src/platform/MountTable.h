@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -63,6 +65,9 @@ public:
     // True when the mount point is in the table, and also when the table cannot be read: an unreadable
     // table proves nothing gone.
     bool isMounted(const QString& mountPoint);
+    // The same for the mount point's UTF-8 (valid), which need not be decoded again while the same mount
+    // point is asked about in a row: a run of bookmarks mostly lies on one volume.
+    bool isMounted(QByteArrayView mountPoint);
     // The mount point under which an absolute path lies (the longest that holds it); empty when the
     // table cannot be read.
     QString mountPointOf(const QString& path);
@@ -73,6 +78,9 @@ private:
     std::shared_ptr<const MountTable> table;
     bool loaded = false;
     std::optional<QSet<QString>> cached;
+    // The last mount point asked about by its UTF-8, and the answer.
+    QByteArray lastAsked;
+    bool lastMounted = false;
 };
 
 } // namespace plenko

@@ -11,4 +11,8 @@ namespace plenko {
 // nothing otherwise, since a lenient decoding would stand for other bytes than those given.
 std::optional<QString> decodeStrictUtf8(QByteArrayView bytes);
 
+// Whether QString::fromUtf8(utf8) gives text, told without decoding where that can be avoided: ASCII and valid
+// UTF-8 are compared as they are.
+bool fromUtf8Gives(QByteArrayView utf8, QStringView text);
+
 } // namespace plenko

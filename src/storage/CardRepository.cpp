@@ -8,6 +8,7 @@
 #include "storage/SingleWrite.h"
 #include "storage/Transaction.h"
 
+#include <bit>
 #include <utility>
 
 namespace plenko {
@@ -50,24 +51,82 @@ Card readCard(const SQLiteStatement& row)
     return card;
 }
 
-QList<Card> fetchCards(SQLiteConnection& connection)
+// Whether readCard would give exactly card, told without decoding the row. A column readCard would find
+// malformed, or would log, is never held.
+bool rowHolds(const SQLiteStatement& row, const Card& card)
+{
+    const auto holdsEnumeration = [&](int column, auto value) {
+        const std::optional<QByteArrayView> text = row.optionalUtf8(column);
+        return text && fromRawValue<decltype(value)>(*text) == value;
+    };
+    const auto holdsDeadline = [&] {
+        if (row.isNull(7))
+            return !card.deadline;
+        const std::optional<qint64> seconds = row.storedInteger(7);
+        return seconds && Timestamp::fromSecsSinceEpoch(*seconds).isShowable()
+            && card.deadline == Timestamp::fromSecsSinceEpoch(*seconds);
+    };
+    // The sort order bit for bit: 0.0 and -0.0 compare equal, yet are not the same value.
+    return row.holdsText(0, card.id) && row.holdsData(1, card.bookmark) && row.holdsText(2, card.displayPath)
+        && row.holdsText(3, card.displayName) && holdsEnumeration(4, card.status) && holdsEnumeration(5, card.priority)
+        && row.holdsOptionalText(6, card.projectID) && holdsDeadline()
+        && std::bit_cast<quint64>(row.real(8)) == std::bit_cast<quint64>(card.sortOrder)
+        && row.flag(9) == card.isMissing && row.date(10) == card.createdAt && row.date(11) == card.statusChangedAt
+        && row.optionalInteger(12) == card.lastSeenFileCount && row.holdsOptionalText(13, card.finderTag)
+        && row.holdsOptionalText(14, card.title) && row.holdsOptionalText(15, card.goal);
+}
+
+// A row that holds exactly a card of known, at that card's place give or take one, is that card, sharing its
+// data: reading a board again mostly finds what it showed, and decoding it anew would only make copies. When
+// every row is known's card at the same place, the list is known itself.
+QList<Card> fetchCards(SQLiteConnection& connection, const QList<Card>& known)
 {
     // Room for every row at once: a list grown row by row moves its cards again and again, and each larger
     // block it takes is memory touched anew. A count that a commit outdates before the SELECT is only a guess.
     const qint64 expected = connection.scalarInt(QStringLiteral("SELECT count(*) FROM cards")).value_or(0);
     SQLiteStatement statement(connection, selectCard + QStringLiteral("FROM cards ORDER BY sort_order"));
     QList<Card> cards;
-    cards.reserve(expected);
-    while (statement.step())
-        cards.append(readCard(statement));
+    // The known card the next row is compared with first. While every row so far was known's at its place,
+    // cards is not built.
+    qsizetype next = 0;
+    bool asKnown = true;
+    const auto holds = [&](qsizetype at) { return at < known.size() && rowHolds(statement, known.at(at)); };
+    while (statement.step()) {
+        if (asKnown) {
+            if (holds(next)) {
+                ++next;
+                continue;
+            }
+            asKnown = false;
+            cards.reserve(expected);
+            cards.append(known.first(next));
+        }
+        // A card that went leaves the next one a place early.
+        if (holds(next)) {
+            cards.append(known.at(next));
+            next += 1;
+        } else if (holds(next + 1)) {
+            cards.append(known.at(next + 1));
+            next += 2;
+        } else {
+            cards.append(readCard(statement));
+        }
+    }
+    if (asKnown)
+        return next == known.size() ? known : known.first(next);
     return cards;
 }
 
-CardRead readCards(SQLiteConnection& connection)
+QList<Card> fetchCards(SQLiteConnection& connection)
+{
+    return fetchCards(connection, {});
+}
+
+CardRead readCards(SQLiteConnection& connection, const QList<Card>& known)
 {
     // The stamp comes first: a commit landing between it and the SELECT outdates the stamp, never the rows.
     const SQLiteConnection::ChangeStamp stamp = connection.changeStamp();
-    return CardRead {fetchCards(connection), stamp};
+    return CardRead {fetchCards(connection, known), stamp};
 }
 
 // Nothing has written since earlier was read when the stamp is unchanged, so the same SELECT would give the
@@ -205,23 +264,34 @@ void moveCard(SQLiteConnection& connection, const QString& id, CardStatus status
 }
 
 // True when at least one card was written (and the transaction committed).
-bool applyResolutions(
-    SQLiteConnection& connection, const QHash<QString, CardResolution>& resolutions, const CardRead* earlier)
+bool applyResolutions(SQLiteConnection& connection, const QHash<QString, CardResolution>& resolutions,
+    const CardRead* earlier, const QList<qsizetype>* writeBacks)
 {
-    const QList<Card> cards = earlier ? fetchCards(connection, *earlier) : fetchCards(connection);
-    // The map is keyed by card identifier, as resolveAll gives it: each card meets its own resolution, if any,
-    // without a second index of thousands of cards. The pairs are those of walking the map; only the order of
-    // the UPDATEs in the one transaction differs.
+    const bool unchanged = earlier && connection.changeStamp() == earlier->stamp;
+    const QList<Card> cards = unchanged ? earlier->cards : fetchCards(connection);
     QList<std::pair<const Card*, const CardResolution*>> changed;
-    for (const Card& card : cards) {
-        const auto resolution = resolutions.constFind(card.id);
-        if (resolution == resolutions.constEnd())
-            continue;
-        // The card was re-pointed or relinked after this was resolved: what it says is out of date.
-        if (card.bookmark != resolution->resolvedBookmark)
-            continue;
-        if (resolution->needsWriteBack(card))
-            changed.append({&card, &*resolution});
+    if (unchanged && writeBacks) {
+        // The rows are the very cards resolved, and the ones to write were found as they were.
+        for (const qsizetype at : *writeBacks) {
+            const Card& card = cards.at(at);
+            const auto resolution = resolutions.constFind(card.id);
+            if (resolution != resolutions.constEnd())
+                changed.append({&card, &*resolution});
+        }
+    } else {
+        // The map is keyed by card identifier, as resolveAll gives it: each card meets its own resolution, if
+        // any, without a second index of thousands of cards. The pairs are those of walking the map; only the
+        // order of the UPDATEs in the one transaction differs.
+        for (const Card& card : cards) {
+            const auto resolution = resolutions.constFind(card.id);
+            if (resolution == resolutions.constEnd())
+                continue;
+            // The card was re-pointed or relinked after this was resolved: what it says is out of date.
+            if (card.bookmark != resolution->resolvedBookmark)
+                continue;
+            if (resolution->needsWriteBack(card))
+                changed.append({&card, &*resolution});
+        }
     }
     if (changed.isEmpty())
         return false;
@@ -319,9 +389,10 @@ QCoro::Task<QList<Card>> Database::fetchCards()
     co_return cards;
 }
 
-QCoro::Task<CardRead> Database::readCards()
+QCoro::Task<CardRead> Database::readCards(QList<Card> known)
 {
-    auto job = [](SQLiteConnection& connection) { return statements::readCards(connection); };
+    auto job
+        = [known = std::move(known)](SQLiteConnection& connection) { return statements::readCards(connection, known); };
     CardRead read = co_await run(std::move(job));
     co_return read;
 }
@@ -368,11 +439,13 @@ QCoro::Task<> Database::moveCard(QString id, CardStatus status, qint64 index)
     co_await runPosting(std::move(job));
 }
 
-QCoro::Task<> Database::applyResolutions(QHash<QString, CardResolution> resolutions, std::optional<CardRead> earlier)
+QCoro::Task<> Database::applyResolutions(QHash<QString, CardResolution> resolutions, std::optional<CardRead> earlier,
+    std::optional<QList<qsizetype>> writeBacks)
 {
-    auto job = [resolutions = std::move(resolutions), earlier = std::move(earlier), notifier = changeNotifier()](
-                   SQLiteConnection& connection) {
-        if (statements::applyResolutions(connection, resolutions, earlier ? &*earlier : nullptr))
+    auto job = [resolutions = std::move(resolutions), earlier = std::move(earlier), writeBacks = std::move(writeBacks),
+                   notifier = changeNotifier()](SQLiteConnection& connection) {
+        if (statements::applyResolutions(
+                connection, resolutions, earlier ? &*earlier : nullptr, writeBacks ? &*writeBacks : nullptr))
             post(notifier);
     };
     co_await run(std::move(job));

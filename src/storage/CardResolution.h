@@ -9,6 +9,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
 #include <optional>
 
 namespace plenko {
@@ -46,9 +47,21 @@ struct CardResolution {
     static QFuture<CardResolution> resolveInBackground(FilePlatform platform, Card card);
     // One reading of the mount table serves every card.
     static CardResolution resolve(const FilePlatform& platform, const Card& card, MountSnapshot& mounts);
+    // The same, given the card's resolution before (or nothing): where its bookmark still leads to the same
+    // folder, what that resolution found is taken rather than made again. The result is what resolve gives.
+    static CardResolution resolve(
+        const FilePlatform& platform, const Card& card, MountSnapshot& mounts, const CardResolution* before);
     // One entry per card identifier. A board of more than one chunk of cards is resolved on several threads
     // of the global pool at once, the calling thread among them; the platform's services must allow that.
     static QHash<QString, CardResolution> resolveAll(const FilePlatform& platform, const QList<Card>& cards);
+    // Called for cards[index] with its resolution and the card's entry in before (or nothing), on the thread
+    // that resolved it; several at once.
+    using Inspect
+        = std::function<void(qsizetype index, const CardResolution& resolution, const CardResolution* before)>;
+    // The same, with the cards' resolutions before (keyed as resolveAll gives them), and each resolution
+    // handed to inspect before it goes into the map.
+    static QHash<QString, CardResolution> resolveAll(const FilePlatform& platform, const QList<Card>& cards,
+        const QHash<QString, CardResolution>& before, const Inspect& inspect);
     static constexpr qsizetype cardsPerChunk = 256;
     // Nothing when the location cannot be examined. The caller may read the location.
     static std::optional<FolderIdentity> folderIdentity(const FilePlatform& platform, const QUrl& url);

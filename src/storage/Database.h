@@ -67,8 +67,10 @@ public:
     // Cards.
     enum class CardTextColumn { title, goal };
     QCoro::Task<QList<Card>> fetchCards();
-    // fetchCards, with the stamp that lets a later read reuse these rows.
-    QCoro::Task<CardRead> readCards();
+    // fetchCards, with the stamp that lets a later read reuse these rows. A row that holds exactly a card of
+    // known comes back as that card, sharing its data, and when every row is known's card at the same place,
+    // the list is known itself.
+    QCoro::Task<CardRead> readCards(QList<Card> known = {});
     // fetchCards, or earlier's own list when nothing has written since it was read.
     QCoro::Task<QList<Card>> fetchCards(CardRead earlier);
     QCoro::Task<std::optional<Card>> fetchCard(QString id);
@@ -78,9 +80,11 @@ public:
     // transaction; gives the order it was stored with.
     QCoro::Task<double> insertCardAtEnd(Card card);
     QCoro::Task<> moveCard(QString id, CardStatus status, qint64 index);
-    // Compares against earlier's rows, when given and nothing has written since they were read.
-    QCoro::Task<> applyResolutions(
-        QHash<QString, CardResolution> resolutions, std::optional<CardRead> earlier = std::nullopt);
+    // Compares against earlier's rows, when given and nothing has written since they were read; then, when
+    // given, the places in earlier's cards whose resolutions need writing back (resolutions being the
+    // resolutions of earlier's cards, worked out as they were resolved) stand for that comparison.
+    QCoro::Task<> applyResolutions(QHash<QString, CardResolution> resolutions,
+        std::optional<CardRead> earlier = std::nullopt, std::optional<QList<qsizetype>> writeBacks = std::nullopt);
     QCoro::Task<> relinkCard(QString id, QUrl folder, QByteArray bookmark);
     QCoro::Task<> setPriority(Priority priority, QString id);
     QCoro::Task<> setProject(std::optional<QString> projectID, QString id);

@@ -1,5 +1,6 @@
 #include "storage/SQLiteStatement.h"
 
+#include "platform/StrictUtf8.h"
 #include "storage/SQLiteConnection.h"
 #include "storage/SQLiteError.h"
 #include "storage/SummarizedSQL.h"
@@ -164,6 +165,27 @@ std::optional<Timestamp> SQLiteStatement::optionalDate(int index) const
     if (isNull(index))
         return std::nullopt;
     return date(index);
+}
+
+bool SQLiteStatement::holdsText(int index, const QString& text) const
+{
+    const std::optional<QByteArrayView> utf8 = optionalUtf8(index);
+    return utf8 && !utf8->isEmpty() && fromUtf8Gives(*utf8, text);
+}
+
+bool SQLiteStatement::holdsOptionalText(int index, const std::optional<QString>& text) const
+{
+    const std::optional<QByteArrayView> utf8 = optionalUtf8(index);
+    if (!utf8)
+        return !text;
+    return text && !utf8->isEmpty() && fromUtf8Gives(*utf8, *text);
+}
+
+bool SQLiteStatement::holdsData(int index, const QByteArray& bytes) const
+{
+    const void* data = sqlite3_column_blob(stmt, index);
+    const int count = sqlite3_column_bytes(stmt, index);
+    return data && count > 0 && QByteArrayView(static_cast<const char*>(data), count) == bytes;
 }
 
 } // namespace plenko

@@ -53,6 +53,13 @@ public:
     std::optional<Timestamp> optionalDate(int index) const;
     bool isNull(int index) const;
 
+    // Whether a read would give exactly this value, told without making it: a row read again and again is mostly
+    // what it was. Each is false also where the read itself decides (NULL, or an empty text or blob, whose null
+    // and empty forms differ), so that such a column is left to the read.
+    bool holdsText(int index, const QString& text) const;
+    bool holdsOptionalText(int index, const std::optional<QString>& text) const;
+    bool holdsData(int index, const QByteArray& bytes) const;
+
 private:
     [[noreturn]] void fail(int code, const QString& context) const;
 

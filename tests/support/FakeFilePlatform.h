@@ -62,6 +62,11 @@ public:
     {
         return real->resolve(bytes, mounts);
     }
+    std::optional<StatResult> stillAt(
+        const QByteArray& bytes, MountSnapshot& mounts, const QString& path) const override
+    {
+        return real->stillAt(bytes, mounts, path);
+    }
     bool startAccess(const QUrl& url) override;
     void stopAccess(const QUrl& url) override;
 
