@@ -113,14 +113,6 @@ private:
     qsizetype offset;
 };
 
-QString decodedText(QByteArrayView raw)
-{
-    std::optional<QString> text = decodeStrictUtf8(raw);
-    if (!text)
-        throw damaged();
-    return *text;
-}
-
 bool isSameItem(
     const FileStatus& status, quint64 device, quint64 inode, const std::optional<qint64>& birthTime, bool isDirectory)
 {
@@ -157,8 +149,22 @@ QByteArray BookmarkRecord::encode() const
 BookmarkRecord BookmarkRecord::decode(const QByteArray& bytes)
 {
     const Layout fields = layout(bytes);
-    return BookmarkRecord {decodedText(fields.path), fields.device, fields.inode, fields.birthTime, fields.isDirectory,
-        decodedText(fields.mountPoint)};
+    return BookmarkRecord {
+        text(fields.path), fields.device, fields.inode, fields.birthTime, fields.isDirectory, text(fields.mountPoint)};
+}
+
+QString BookmarkRecord::text(QByteArrayView field)
+{
+    std::optional<QString> text = decodeStrictUtf8(field);
+    if (!text)
+        throw damaged();
+    return *text;
+}
+
+void BookmarkRecord::checkText(QByteArrayView field)
+{
+    if (!isStrictUtf8(field))
+        throw damaged();
 }
 
 BookmarkRecord::Layout BookmarkRecord::layout(const QByteArray& bytes)

@@ -54,6 +54,9 @@ struct BookmarkRecord {
     // that is not absolute); views into bytes, which must outlive it. A text that is no UTF-8 is for decode to
     // refuse.
     static Layout layout(const QByteArray& bytes);
+    // A text of a layout as decode reads it; throws PlatformError where decode finds the bookmark damaged.
+    static QString text(QByteArrayView field);
+    static void checkText(QByteArrayView field);
 };
 
 } // namespace plenko

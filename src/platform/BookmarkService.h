@@ -33,9 +33,10 @@ public:
     virtual MountSnapshot mountSnapshot() const = 0;
     // Throws PlatformError.
     virtual Target resolve(const QByteArray& bytes, MountSnapshot& mounts) const = 0;
-    // For bytes that resolved before to the local file at path, not stale: the stat(2) that resolve would take
-    // there when resolving them again would give that very target, found without making its URL (a board
-    // resolves thousands that have not moved); nothing otherwise, and nothing where only resolve can tell.
+    // Where resolve would find the bytes' item in place at path (a local path, the one they recorded), not
+    // stale: the stat(2) it takes there, found without decoding the bytes or making a URL (a board resolves
+    // thousands of bookmarks that have not moved); nothing otherwise, and nothing where only resolve can tell.
+    // The target is then the file URL of path.
     virtual std::optional<StatResult> stillAt(const QByteArray& bytes, MountSnapshot& mounts, const QString& path) const
     {
         Q_UNUSED(bytes);

@@ -55,15 +55,19 @@ MountSnapshot LinuxBookmarkService::mountSnapshot() const
 
 BookmarkService::Target LinuxBookmarkService::resolve(const QByteArray& bytes, MountSnapshot& snapshot) const
 {
+    // The common case decodes the path alone, and costs one stat of its stored bytes.
+    const BookmarkRecord::Layout layout = BookmarkRecord::layout(bytes);
+    const QString path = BookmarkRecord::text(layout.path);
+    BookmarkRecord::checkText(layout.mountPoint);
+    if (!layout.mountPoint.isEmpty() && !snapshot.isMounted(layout.mountPoint)) {
+        throw PlatformError(
+            0, QStringLiteral("The volume at %1 is not mounted.").arg(QString::fromUtf8(layout.mountPoint)));
+    }
+    const StatResult atPath = files->systemPathStatus(layout.path);
+    if (atPath.ok() && layout.isSameItem(atPath.status))
+        return Target {localFileURL(path), false, atPath};
+
     const BookmarkRecord record = BookmarkRecord::decode(bytes);
-    if (!record.mountPoint.isEmpty() && !snapshot.isMounted(record.mountPoint))
-        throw PlatformError(0, QStringLiteral("The volume at %1 is not mounted.").arg(record.mountPoint));
-
-    // The common case costs this one stat.
-    const StatResult atPath = files->status(record.path);
-    if (isSameItem(atPath, record))
-        return Target {QUrl::fromLocalFile(record.path), false, atPath};
-
     const QFileInfo recorded(record.path);
     if (auto renamed = findIn(recorded.path(), record, recorded.fileName())) {
         renamed->isStale = true;
@@ -73,7 +77,7 @@ BookmarkService::Target LinuxBookmarkService::resolve(const QByteArray& bytes, M
         if (auto trashed = findIn(folder, record, QString()))
             return *trashed;
     }
-    return Target {QUrl::fromLocalFile(record.path), false, atPath};
+    return Target {localFileURL(record.path), false, atPath};
 }
 
 std::optional<StatResult> LinuxBookmarkService::stillAt(
@@ -86,7 +90,7 @@ std::optional<StatResult> LinuxBookmarkService::stillAt(
         return std::nullopt;
     }
     // Texts that decoding would refuse, and a recorded path that is not this one, are for resolve to answer.
-    if (!record.path.isValidUtf8() || !record.mountPoint.isValidUtf8() || !fromUtf8Gives(record.path, path))
+    if (!isStrictUtf8(record.path) || !isStrictUtf8(record.mountPoint) || !fromUtf8Gives(record.path, path))
         return std::nullopt;
     if (!record.mountPoint.isEmpty() && !snapshot.isMounted(record.mountPoint))
         return std::nullopt;
@@ -113,7 +117,7 @@ std::optional<BookmarkService::Target> LinuxBookmarkService::findIn(
         const QString path = QDir(folder).filePath(entry.name);
         const StatResult found = files->status(path);
         if (isSameItem(found, record))
-            return Target {QUrl::fromLocalFile(path), false, found};
+            return Target {localFileURL(path), false, found};
     }
     return std::nullopt;
 }

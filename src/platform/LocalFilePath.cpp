@@ -23,4 +23,15 @@ std::optional<QString> localFilePath(const QUrl& url)
     return path;
 }
 
+QUrl localFileURL(const QString& path)
+{
+    if (!path.startsWith(u'/') || path.startsWith(QStringLiteral("//")) || path.contains(u'%'))
+        return QUrl::fromLocalFile(path);
+    // As fromLocalFile does it, without its escaping of "%" (there is none) or its reading of a host.
+    QUrl url;
+    url.setScheme(QStringLiteral("file"));
+    url.setPath(path, QUrl::TolerantMode);
+    return url;
+}
+
 } // namespace plenko

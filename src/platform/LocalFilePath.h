@@ -13,4 +13,8 @@ namespace plenko {
 // but opened as "/tmp/a"), so such a URL names no path; nor does any other that is not a local file.
 std::optional<QString> localFilePath(const QUrl& url);
 
+// QUrl::fromLocalFile(path) for an absolute path, made with less work where it can be: a path without "%" that
+// does not start with "//" is the file URL's path as it is, with nothing to escape first.
+QUrl localFileURL(const QString& path);
+
 } // namespace plenko

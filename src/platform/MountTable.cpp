@@ -65,9 +65,27 @@ std::optional<QList<MountEntry>> ProcMountTable::entries() const
 
 QStringList ProcMountTable::parse(const QByteArray& text)
 {
+    // The fifth field of each line, as parseEntries finds it, without taking the other fields apart: a board's
+    // resolution reads the table each time.
     QStringList points;
-    for (const MountEntry& entry : parseEntries(text))
-        points.append(entry.mountPoint);
+    const QByteArrayView all(text);
+    for (qsizetype start = 0; start < all.size();) {
+        const qsizetype newline = all.indexOf('\n', start);
+        const qsizetype stop = newline < 0 ? all.size() : newline;
+        const QByteArrayView line = all.sliced(start, stop - start);
+        start = stop + 1;
+        qsizetype begin = 0;
+        for (int field = 0; field < 4 && begin >= 0; ++field) {
+            const qsizetype space = line.indexOf(' ', begin);
+            begin = space < 0 ? -1 : space + 1;
+        }
+        if (begin < 0)
+            continue;
+        const qsizetype space = line.indexOf(' ', begin);
+        const QByteArrayView point = line.sliced(begin, (space < 0 ? line.size() : space) - begin);
+        if (point.startsWith('/'))
+            points.append(unescape(point.toByteArray()));
+    }
     return points;
 }
 

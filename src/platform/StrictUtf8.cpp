@@ -8,11 +8,19 @@
 
 namespace plenko {
 
+namespace {
+
+bool isAscii(QByteArrayView bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char byte) { return static_cast<uchar>(byte) < 0x80; });
+}
+
+} // namespace
+
 std::optional<QString> decodeStrictUtf8(QByteArrayView bytes)
 {
     // ASCII, the common case, decodes byte for byte, with no decoder to set up.
-    const auto isAscii = [](char byte) { return static_cast<uchar>(byte) < 0x80; };
-    if (!bytes.isEmpty() && std::all_of(bytes.begin(), bytes.end(), isAscii))
+    if (!bytes.isEmpty() && isAscii(bytes))
         return QString::fromLatin1(bytes);
     QStringDecoder decoder(
         QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
@@ -20,6 +28,11 @@ std::optional<QString> decodeStrictUtf8(QByteArrayView bytes)
     if (decoder.hasError())
         return std::nullopt;
     return text;
+}
+
+bool isStrictUtf8(QByteArrayView bytes)
+{
+    return isAscii(bytes) || decodeStrictUtf8(bytes);
 }
 
 bool fromUtf8Gives(QByteArrayView utf8, QStringView text)

@@ -48,8 +48,13 @@ bool Trash::contains(const QString& path) const
     // The home trash itself, or a path below it.
     if (!home.isEmpty() && path.startsWith(home) && (path.size() == home.size() || path[home.size()] == u'/'))
         return true;
-    // Every trash component begins ".Trash"; most paths hold none, and are passed over without splitting.
-    if (!path.contains(QStringLiteral("/.Trash")))
+    // Every trash component begins ".Trash"; most paths hold none, and few hold a dot at all: they are passed
+    // over without splitting.
+    const QStringView view(path);
+    bool mayHold = false;
+    for (qsizetype dot = view.indexOf(u'.'); dot >= 0 && !mayHold; dot = view.indexOf(u'.', dot + 1))
+        mayHold = dot > 0 && view[dot - 1] == u'/' && view.sliced(dot).startsWith(u".Trash");
+    if (!mayHold)
         return false;
     for (const QString& component : path.split(u'/', Qt::SkipEmptyParts)) {
         if (isTrashComponent(component))
