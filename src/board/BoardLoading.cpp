@@ -120,8 +120,8 @@ QCoro::Task<> BoardModel::load()
             Resolved done;
             ShownComparison::Walk shown(firstCards, shownCards);
             const auto needsWriteBack = std::make_unique<bool[]>(static_cast<std::size_t>(firstCards.size()));
-            auto inspect = [&](qsizetype i, const CardResolution& resolution, const CardResolution* before) {
-                shown.visit(i, resolution, before);
+            auto inspect = [&](qsizetype i, const CardResolution& resolution, bool asShown) {
+                shown.visit(i, asShown);
                 needsWriteBack[static_cast<std::size_t>(i)] = resolution.needsWriteBack(firstCards.at(i));
             };
             done.resolutions = CardResolution::resolveAll(files, firstCards, shownResolutions, inspect);

@@ -60,11 +60,11 @@ ShownComparison::Walk::Walk(const QList<Card>& cards, const QList<Card>& shownCa
 {
 }
 
-void ShownComparison::Walk::visit(qsizetype index, const CardResolution& resolution, const CardResolution* shown)
+void ShownComparison::Walk::visit(qsizetype index, bool resolutionAsShown)
 {
     if (!sameCards && !cardsDiffer.load(std::memory_order_relaxed) && cards.at(index) != shownCards.at(index))
         cardsDiffer.store(true, std::memory_order_relaxed);
-    if (!resolutionsDiffer.load(std::memory_order_relaxed) && (!shown || *shown != resolution))
+    if (!resolutionAsShown && !resolutionsDiffer.load(std::memory_order_relaxed))
         resolutionsDiffer.store(true, std::memory_order_relaxed);
 }
 

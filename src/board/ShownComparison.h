@@ -31,8 +31,8 @@ struct ShownComparison {
     class Walk {
     public:
         Walk(const QList<Card>& cards, const QList<Card>& shownCards);
-        // The card at index, its resolution and the shown resolution under its identifier (or nothing).
-        void visit(qsizetype index, const CardResolution& resolution, const CardResolution* shown);
+        // The card at index, and whether its resolution equals the shown one under its identifier.
+        void visit(qsizetype index, bool resolutionAsShown);
         // Once every card was visited; resolutions are the cards' own.
         ShownComparison result(
             const QHash<QString, CardResolution>& resolutions, const QHash<QString, CardResolution>& shown) const;

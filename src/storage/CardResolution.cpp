@@ -1,14 +1,17 @@
 #include "storage/CardResolution.h"
 
 #include "platform/BookmarkService.h"
+#include "platform/LocalFilePath.h"
 #include "storage/BookmarkError.h"
 #include "storage/Card.h"
 #include "storage/FilePlatform.h"
 #include "storage/InChunks.h"
 #include "storage/SecurityScopedBookmark.h"
 
+#include <QSet>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <memory>
 #include <vector>
 
 namespace plenko {
@@ -19,6 +22,15 @@ CardResolution stored(const Card& card, std::optional<QByteArray> refreshed, QSt
 {
     return CardResolution {card.id, std::nullopt, CardResolution::Availability::missing, card.displayName,
         card.displayPath, std::move(refreshed), std::move(failure), card.bookmark};
+}
+
+// Whether no two cards share an identifier, as no two rows of the cards table do; for a debug build's checks.
+[[maybe_unused]] bool haveDistinctIDs(const QList<Card>& cards)
+{
+    QSet<QString> ids;
+    for (const Card& card : cards)
+        ids.insert(card.id);
+    return ids.size() == cards.size();
 }
 
 } // namespace
@@ -93,13 +105,16 @@ CardResolution probed(const FilePlatform& platform, const Card& card, const QUrl
 CardResolution CardResolution::resolve(
     const FilePlatform& platform, const Card& card, MountSnapshot& mounts, const CardResolution* before)
 {
-    // The same bookmark found its folder in place before: the bookmark service can tell without a URL made
-    // anew whether it still does, and the URL and path found before are the ones a full resolution would make.
-    if (before && before->cardID == card.id && before->resolvedBookmark == card.bookmark && before->locationURL
-        && !before->refreshedBookmark && !before->displayPath.isEmpty()) {
-        if (const std::optional<StatResult> seen
-            = platform.bookmarks->stillAt(card.bookmark, mounts, before->displayPath)) {
-            return probed(platform, card, *before->locationURL, before->displayPath, std::nullopt, seen, before);
+    // A bookmark mostly still leads to its folder in place, at the path it found before or else at the one the
+    // card shows: the bookmark service tells whether it does without decoding it, and the path is then the
+    // one a full resolution would make, as is the URL found before for the same bookmark.
+    const bool foundBefore = before && before->cardID == card.id && before->resolvedBookmark == card.bookmark
+        && before->locationURL && !before->refreshedBookmark;
+    const QString& likelyPath = foundBefore ? before->displayPath : card.displayPath;
+    if (!likelyPath.isEmpty()) {
+        if (const std::optional<StatResult> seen = platform.bookmarks->stillAt(card.bookmark, mounts, likelyPath)) {
+            const QUrl url = foundBefore ? *before->locationURL : localFileURL(likelyPath);
+            return probed(platform, card, url, likelyPath, std::nullopt, seen, before);
         }
     }
 
@@ -121,39 +136,63 @@ QHash<QString, CardResolution> CardResolution::resolveAll(const FilePlatform& pl
 QHash<QString, CardResolution> CardResolution::resolveAll(const FilePlatform& platform, const QList<Card>& cards,
     const QHash<QString, CardResolution>& before, const Inspect& inspect)
 {
+    Q_ASSERT(before.isEmpty() || haveDistinctIDs(cards));
     MountSnapshot mounts = platform.bookmarks->mountSnapshot();
     // Several chunks share one reading of the mount table, each through its own copy.
     if (cards.size() > cardsPerChunk)
         mounts.read();
     // Each chunk's resolutions, made on the thread that resolves it with its key beside each, so that the map is
-    // left only its inserts.
+    // left only its inserts; and whether each equals the card's resolution before.
     using Keyed = QList<std::pair<QString, CardResolution>>;
-    std::vector<Keyed> chunks(static_cast<std::size_t>((cards.size() + cardsPerChunk - 1) / cardsPerChunk));
+    const auto chunkCount = static_cast<std::size_t>((cards.size() + cardsPerChunk - 1) / cardsPerChunk);
+    std::vector<Keyed> chunks(chunkCount);
+    const auto chunkAsBefore = std::make_unique<bool[]>(chunkCount);
     const Card* const in = cards.constData();
     // Inserted in the cards' order, as one resolution after another would be: the map is the same, its order
-    // included. Each chunk goes in while the pool resolves the later ones.
+    // included. Each chunk goes in while the pool resolves the later ones; but while every resolution so far
+    // equals the one before, none goes in: a board found as it was is given the map it had.
     QHash<QString, CardResolution> resolutions;
-    resolutions.reserve(cards.size());
+    bool asBefore = before.size() == cards.size();
+    const auto insert = [&](std::size_t chunk) {
+        if (resolutions.isEmpty())
+            resolutions.reserve(cards.size());
+        for (auto& [id, resolution] : chunks[chunk])
+            resolutions.emplace(std::move(id), std::move(resolution));
+        chunks[chunk] = {};
+    };
     inChunks(
         cards.size(), cardsPerChunk,
         [&](qsizetype begin, qsizetype end) {
             MountSnapshot chunkMounts = mounts;
-            Keyed& out = chunks[static_cast<std::size_t>(begin / cardsPerChunk)];
+            const auto chunk = static_cast<std::size_t>(begin / cardsPerChunk);
+            Keyed& out = chunks[chunk];
             out.reserve(end - begin);
+            bool allAsBefore = true;
             for (qsizetype i = begin; i < end; ++i) {
                 const auto found = before.constFind(in[i].id);
                 const CardResolution* earlier = found == before.constEnd() ? nullptr : &*found;
                 out.emplace_back(in[i].id, resolve(platform, in[i], chunkMounts, earlier));
+                const bool same = earlier && *earlier == out.back().second;
+                allAsBefore = allAsBefore && same;
                 if (inspect)
-                    inspect(i, out.back().second, earlier);
+                    inspect(i, out.back().second, same);
             }
+            chunkAsBefore[chunk] = allAsBefore;
         },
         [&](qsizetype begin, qsizetype) {
-            Keyed& done = chunks[static_cast<std::size_t>(begin / cardsPerChunk)];
-            for (auto& [id, resolution] : done)
-                resolutions.emplace(std::move(id), std::move(resolution));
-            done = {};
+            const auto chunk = static_cast<std::size_t>(begin / cardsPerChunk);
+            if (asBefore && chunkAsBefore[chunk])
+                return;
+            // The first that differs: the chunks passed over go in first, in order.
+            if (asBefore) {
+                asBefore = false;
+                for (std::size_t passed = 0; passed < chunk; ++passed)
+                    insert(passed);
+            }
+            insert(chunk);
         });
+    if (asBefore)
+        return before;
     return resolutions;
 }
 

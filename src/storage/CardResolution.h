@@ -54,12 +54,13 @@ struct CardResolution {
     // One entry per card identifier. A board of more than one chunk of cards is resolved on several threads
     // of the global pool at once, the calling thread among them; the platform's services must allow that.
     static QHash<QString, CardResolution> resolveAll(const FilePlatform& platform, const QList<Card>& cards);
-    // Called for cards[index] with its resolution and the card's entry in before (or nothing), on the thread
-    // that resolved it; several at once.
-    using Inspect
-        = std::function<void(qsizetype index, const CardResolution& resolution, const CardResolution* before)>;
-    // The same, with the cards' resolutions before (keyed as resolveAll gives them), and each resolution
-    // handed to inspect before it goes into the map.
+    // Called for cards[index] with its resolution and whether that equals the card's entry in before, on the
+    // thread that resolved it; several at once.
+    using Inspect = std::function<void(qsizetype index, const CardResolution& resolution, bool asBefore)>;
+    // The same, with the cards' resolutions before (keyed as resolveAll gives them), and each resolution handed
+    // to inspect before it goes into the map. The cards are those of one read of the cards table, their
+    // identifiers distinct: when every resolution equals its entry in before and before holds no other, the
+    // map is before itself.
     static QHash<QString, CardResolution> resolveAll(const FilePlatform& platform, const QList<Card>& cards,
         const QHash<QString, CardResolution>& before, const Inspect& inspect);
     static constexpr qsizetype cardsPerChunk = 256;
