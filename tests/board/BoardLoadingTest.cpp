@@ -304,6 +304,64 @@ TEST_F(BoardLoadingTest, AMovedFolderIsWrittenBackOnceAndReadBack)
     EXPECT_FALSE(model->resolutions().value(card.id).refreshedBookmark);
 }
 
+// A board of several chunks loaded again and again shows what is stored and what its folders are now: a load
+// that finds it as shown changes and announces nothing, one after changes shows them, and a row that can no
+// longer be read fails the load and leaves the board as shown.
+TEST_F(BoardLoadingTest, ABoardLoadedAgainAndAgainShowsWhatIsStoredAndFoundNow)
+{
+    QList<Card> added;
+    for (qsizetype i = 0; i < 2 * CardResolution::cardsPerChunk + 3; ++i)
+        added.append(addCard(QStringLiteral("Folder %1").arg(i), allCases<CardStatus>()[i % 4]));
+    const auto expectAsStoredAndFound = [&](const QList<Card>& firstRead) {
+        EXPECT_EQ(model->cards(), test::await(database->fetchCards()));
+        EXPECT_EQ(model->resolutions(), CardResolution::resolveAll(files.platform(), firstRead));
+        EXPECT_EQ(model->errorMessage(), std::nullopt);
+    };
+    reload();
+    expectAsStoredAndFound(added);
+
+    const QSignalSpy cardsChanged(model.get(), &BoardModel::cardsChanged);
+    const QSignalSpy resolutionsChanged(model.get(), &BoardModel::resolutionsChanged);
+    const QList<Card> shown = model->cards();
+    const ResolutionsByCard shownResolutions = model->resolutions();
+    clearPosts();
+    reload();
+    EXPECT_TRUE(model->cards().isSharedWith(shown));
+    EXPECT_TRUE(model->resolutions().isSharedWith(shownResolutions));
+    EXPECT_EQ(cardsChanged.count(), 0);
+    EXPECT_EQ(resolutionsChanged.count(), 0);
+    EXPECT_EQ(postCount(), 0);
+
+    inspect()->execute(QStringLiteral("UPDATE cards SET title = 'Titled' WHERE id = '%1'").arg(added[10].id));
+    inspect()->execute(
+        QStringLiteral("UPDATE cards SET status = 'complete', sort_order = -1 WHERE id = '%1'").arg(added[200].id));
+    ASSERT_TRUE(QDir().rename(added[300].displayPath, added[300].displayPath + QStringLiteral(" renamed")));
+    ASSERT_TRUE(QDir(added[400].displayPath).removeRecursively());
+    const QList<Card> firstRead = test::await(database->fetchCards());
+    reload();
+    expectAsStoredAndFound(firstRead);
+    EXPECT_EQ(current(QStringLiteral("Folder 10")).title, QStringLiteral("Titled"));
+    EXPECT_EQ(model->cards().first().id, added[200].id);
+    EXPECT_EQ(model->resolutions().value(added[300].id).displayName, QStringLiteral("Folder 300 renamed"));
+    EXPECT_TRUE(stored(added[400].id)->isMissing);
+    EXPECT_GE(cardsChanged.count(), 1);
+    EXPECT_EQ(resolutionsChanged.count(), 1);
+    EXPECT_EQ(postCount(), 1) << "one write-back";
+
+    const QList<Card> before = model->cards();
+    inspect()->execute(QStringLiteral("PRAGMA ignore_check_constraints = ON; UPDATE cards SET status = 'archived'"
+                                      " WHERE id = '%1'; PRAGMA ignore_check_constraints = OFF")
+                           .arg(added[250].id));
+    reload();
+    EXPECT_EQ(model->cards(), before);
+    EXPECT_EQ(model->errorMessage(),
+        QStringLiteral("Row %1 in cards could not be read: unknown status 'archived'").arg(added[250].id));
+    inspect()->execute(QStringLiteral("UPDATE cards SET status = 'waiting' WHERE id = '%1'").arg(added[250].id));
+    const QList<Card> restored = test::await(database->fetchCards());
+    reload();
+    expectAsStoredAndFound(restored);
+}
+
 TEST_F(BoardLoadingTest, TheTagPassRunsOnlyWhileMirroringIsOn)
 {
     const Card card = addCard(QStringLiteral("Tagged"));

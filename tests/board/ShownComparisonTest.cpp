@@ -72,4 +72,50 @@ TEST(ShownComparisonTest, AnswersAsTheContainersOwnEquality)
     EXPECT_EQ(ShownComparison::of({}, {}, {}, {}), (ShownComparison {true, true}));
 }
 
+// Worked out card by card, as the pool resolves them in any order, the answer is the containers' own equality
+// too; also for a read that gave back the shown list itself, and for cards that share an identifier.
+TEST(ShownComparisonTest, CardByCardAnswersAsTheContainersOwnEquality)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Board&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](Board&) {}},
+        {"the last card's title", [](Board& b) { b.cards.last().title = QStringLiteral("Title"); }},
+        {"the first resolution's name", [](Board& b) { b.resolutions[b.cards.first().id].displayName.append(u'x'); }},
+        {"a card fewer",
+            [](Board& b) {
+                b.resolutions.remove(b.cards.last().id);
+                b.cards.removeLast();
+            }},
+        {"a resolution under another key",
+            [](Board& b) { b.resolutions.insert(QStringLiteral("OTHER"), b.resolutions.take(b.cards.last().id)); }},
+        {"two cards sharing an identifier",
+            [](Board& b) {
+                b.resolutions.remove(b.cards.last().id);
+                b.cards.last().id = b.cards.first().id;
+            }},
+    };
+    for (const qsizetype count : {qsizetype(2), 3 * ShownComparison::cardsPerChunk + 5}) {
+        const Board shown = boardOf(count);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(count) + " cards");
+            Board loaded = boardOf(count);
+            c.change(loaded);
+            ShownComparison::Walk walk(loaded.cards, shown.cards);
+            for (qsizetype i = loaded.cards.size() - 1; i >= 0; --i) {
+                const QString& id = loaded.cards[i].id;
+                walk.visit(
+                    i, shown.resolutions.contains(id) && shown.resolutions.value(id) == loaded.resolutions.value(id));
+            }
+            const ShownComparison answer = walk.result(loaded.resolutions, shown.resolutions);
+            EXPECT_EQ(answer.cardsEqual, loaded.cards == shown.cards);
+            EXPECT_EQ(answer.resolutionsEqual, loaded.resolutions == shown.resolutions);
+        }
+        ShownComparison::Walk same(shown.cards, shown.cards);
+        EXPECT_TRUE(same.result(shown.resolutions, shown.resolutions).cardsEqual);
+    }
+}
+
 } // namespace

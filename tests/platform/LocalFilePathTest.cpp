@@ -47,5 +47,35 @@ TEST(LocalFilePath, NamesThePathThatAFileURLMadeFromItGivesBack)
     }
 }
 
+// The quicker way is the same URL, whatever a path holds: characters a URL escapes, "%", a leading "//", a
+// byte-order mark, text in other scripts, a path that is not absolute.
+TEST(LocalFilePath, TheFileURLOfAPathIsTheOneQtMakesOfIt)
+{
+    const QString paths[] = {
+        QStringLiteral("/home/ana/Work"),
+        QStringLiteral("/home/ana/Work/"),
+        QStringLiteral("/"),
+        QStringLiteral("/home/ana/caf\u00E9 #?[]@!$&'()*+,;=:"),
+        QStringLiteral("/home/ana/50% off/%41%zz"),
+        QStringLiteral("/home/\uFEFFsecret/\u200B"),
+        QStringLiteral("/tmp//a/./../b"),
+        QStringLiteral("//tmp/a"),
+        QStringLiteral("//server/export"),
+        QString::fromUtf8("/home/ana/\xE4\xB8\xAD\xF0\x9F\x98\x80/\t\n\\"),
+        QStringLiteral("relative/folder"),
+        QStringLiteral("C:/Users/ana"),
+        QString(),
+    };
+    for (const QString& path : paths) {
+        SCOPED_TRACE(path.toStdString());
+        const QUrl expected = QUrl::fromLocalFile(path);
+        const QUrl url = localFileURL(path);
+        EXPECT_EQ(url, expected);
+        EXPECT_EQ(url.toString(QUrl::FullyEncoded), expected.toString(QUrl::FullyEncoded));
+        EXPECT_EQ(url.toLocalFile(), expected.toLocalFile());
+        EXPECT_EQ(url.isLocalFile(), expected.isLocalFile());
+    }
+}
+
 } // namespace
 } // namespace plenko

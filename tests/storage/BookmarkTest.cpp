@@ -357,6 +357,103 @@ TEST_F(Bookmark, AScopeIsStoppedOnceAndOnlyWhenItStarted)
     EXPECT_EQ(fakes.service->accessStops(), 1);
 }
 
+// Where the service answers that a bookmark still leads in place, resolving it finds the file URL of that path
+// with that very look; and it answers nothing wherever resolving would find anything else, or would fail.
+TEST_F(Bookmark, StillInPlaceIsWhatResolvingFindsAndNothingElse)
+{
+    const QString folder = dir.makeFolder(QStringLiteral("50% caf\u00E9 #1"));
+    const QByteArray bytes = SecurityScopedBookmark::create(platform, urlOf(folder));
+    const auto stillAt = [&](const QByteArray& b, const QString& path) {
+        MountSnapshot mounts = fakes.service->mountSnapshot();
+        return fakes.service->stillAt(b, mounts, path);
+    };
+    const auto resolved = [&](const QByteArray& b) {
+        MountSnapshot mounts = fakes.service->mountSnapshot();
+        return fakes.service->resolve(b, mounts);
+    };
+
+    const int statsBefore = fakes.files->statusCalls;
+    const std::optional<StatResult> seen = stillAt(bytes, folder);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(fakes.files->statusCalls, statsBefore + 1) << "one look, and no listing";
+    EXPECT_EQ(fakes.files->listCalls, 0);
+    EXPECT_EQ(resolved(bytes), (BookmarkService::Target {urlOf(folder), false, *seen}));
+    EXPECT_EQ(fakes.service->accessStarts(), 0);
+
+    // Another spelling of the path, or another path.
+    EXPECT_EQ(stillAt(bytes, folder + u'/'), std::nullopt);
+    EXPECT_EQ(stillAt(bytes, dir.filePath(QStringLiteral("Other"))), std::nullopt);
+    EXPECT_EQ(stillAt(bytes, QString()), std::nullopt);
+    // Bytes that do not resolve, or not in place.
+    EXPECT_EQ(stillAt(QByteArrayLiteral("junk"), folder), std::nullopt);
+    EXPECT_EQ(stillAt(handMade("/caf\xC3"), QString::fromUtf8("/caf\xC3")), std::nullopt);
+    const QString renamed = dir.filePath(QStringLiteral("Renamed"));
+    ASSERT_TRUE(QDir().rename(folder, renamed));
+    EXPECT_EQ(stillAt(bytes, folder), std::nullopt);
+    EXPECT_EQ(stillAt(bytes, renamed), std::nullopt) << "found there, but stale";
+    EXPECT_TRUE(resolved(bytes).isStale);
+    ASSERT_TRUE(QDir().rename(renamed, folder));
+    EXPECT_TRUE(stillAt(bytes, folder));
+    fakes.mounts->unmounted = {dir.path()};
+    EXPECT_EQ(stillAt(bytes, folder), std::nullopt);
+    fakes.mounts->unmounted.clear();
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    EXPECT_EQ(stillAt(bytes, folder), std::nullopt);
+    dir.writeFile(QStringLiteral("50% caf\u00E9 #1"), "a file where the folder was");
+    EXPECT_EQ(stillAt(bytes, folder), std::nullopt);
+
+    // A service that cannot tell answers nothing, and resolving decides.
+    class Silent final : public BookmarkService {
+    public:
+        QByteArray create(const QUrl&) const override { return {}; }
+        MountSnapshot mountSnapshot() const override { return MountSnapshot(nullptr); }
+        Target resolve(const QByteArray&, MountSnapshot&) const override { return {}; }
+        bool startAccess(const QUrl&) override { return true; }
+        void stopAccess(const QUrl&) override { }
+    } silent;
+    MountSnapshot mounts(nullptr);
+    EXPECT_EQ(silent.stillAt(bytes, mounts, folder), std::nullopt);
+}
+
+// The layout is what decoding reads, the texts left as they are stored; it refuses what decoding refuses for
+// anything but the texts' encoding.
+TEST_F(Bookmark, TheLayoutIsWhatDecodingReads)
+{
+    const QString folder = dir.makeFolder(QStringLiteral("caf\u00E9"));
+    for (const QByteArray& bytes : {SecurityScopedBookmark::create(platform, urlOf(folder)), handMade("/a/b"),
+             RawBookmark()
+                 .version(1)
+                 .field("/a")
+                 .number(7)
+                 .number(9)
+                 .field("")
+                 .field(QByteArray(1, '\0'))
+                 .field("/")
+                 .bytes}) {
+        SCOPED_TRACE(bytes.toHex().toStdString());
+        const BookmarkRecord::Layout layout = BookmarkRecord::layout(bytes);
+        const BookmarkRecord record = BookmarkRecord::decode(bytes);
+        EXPECT_EQ(layout.path, record.path.toUtf8());
+        EXPECT_EQ(layout.device, record.device);
+        EXPECT_EQ(layout.inode, record.inode);
+        EXPECT_EQ(layout.birthTime, record.birthTime);
+        EXPECT_EQ(layout.isDirectory, record.isDirectory);
+        EXPECT_EQ(layout.mountPoint, record.mountPoint.toUtf8());
+        const FileStatus status {record.device, record.inode,
+            record.isDirectory ? FileType::directory : FileType::regular, record.birthTime};
+        EXPECT_TRUE(layout.isSameItem(status));
+        EXPECT_EQ(
+            layout.isSameItem(FileStatus {record.device, record.inode + 1, status.type, status.birthTime}), false);
+    }
+    EXPECT_THROW(BookmarkRecord::layout(handMade("relative")), PlatformError);
+    EXPECT_THROW(BookmarkRecord::layout(handMade(QByteArray("/a\0b", 4))), PlatformError);
+    EXPECT_THROW(BookmarkRecord::layout(handMade("/a", 2)), PlatformError);
+    EXPECT_NO_THROW(BookmarkRecord::layout(handMade("/caf\xC3")));
+    EXPECT_THROW(BookmarkRecord::decode(handMade("/caf\xC3")), PlatformError);
+    EXPECT_THROW(BookmarkRecord::checkText("caf\xC3"), PlatformError);
+    EXPECT_NO_THROW(BookmarkRecord::checkText("caf\xC3\xA9"));
+}
+
 TEST(MountTable, ReadsTheKernelsTableWithItsEscapes)
 {
     const QByteArray text = "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
@@ -387,6 +484,41 @@ TEST(MountTable, APathLiesOnTheLongestMountPointThatHoldsIt)
     MountSnapshot unreadable(std::make_shared<ProcMountTable>(dir.filePath(QStringLiteral("none"))));
     EXPECT_EQ(unreadable.mountPointOf(QStringLiteral("/a")), QString());
     EXPECT_TRUE(unreadable.isMounted(QStringLiteral("/media/other")));
+}
+
+// Asked by its UTF-8, a mount point gets the answer its text gets, also when the questions alternate.
+TEST(MountTable, AMountPointAskedByItsBytesIsAnsweredAsByItsText)
+{
+    test::TempDir dir;
+    const QString file = dir.writeFile(
+        QStringLiteral("mountinfo"), "1 0 8:1 / / rw - ext4 a rw\n2 1 8:2 / /media/caf\xC3\xA9 rw - vfat b rw\n");
+    MountSnapshot snapshot(std::make_shared<ProcMountTable>(file));
+    for (const QByteArray& point : {QByteArray("/"), QByteArray("/media/caf\xC3\xA9"), QByteArray("/media/other"),
+             QByteArray("/"), QByteArray("/media/other"), QByteArray("/media/other"), QByteArray("/")}) {
+        EXPECT_EQ(snapshot.isMounted(QByteArrayView(point)), snapshot.isMounted(QString::fromUtf8(point)))
+            << point.toStdString();
+    }
+    MountSnapshot unreadable(std::make_shared<ProcMountTable>(dir.filePath(QStringLiteral("none"))));
+    EXPECT_TRUE(unreadable.isMounted(QByteArrayView("/media/other")));
+}
+
+// The mount points alone are those of the whole entries, whatever the lines hold.
+TEST(MountTable, TheMountPointsAreThoseOfTheEntries)
+{
+    const QByteArray text = "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"
+                            "\n"
+                            "40 22 8:17 / /media/My\\040Stick rw - vfat /dev/sdb1 rw\n"
+                            "1 2 3 4\n"
+                            "1 2 3 4 relative rw - x y z\n"
+                            "1  2 3 4 /doubled rw - x y z\n"
+                            "1 2 3 4 /at/the/end\n"
+                            "1 2 3 4 /no/newline rw";
+    QStringList points;
+    for (const MountEntry& entry : ProcMountTable::parseEntries(text))
+        points.append(entry.mountPoint);
+    EXPECT_EQ(ProcMountTable::parse(text), points);
+    EXPECT_EQ(points.size(), 4);
+    EXPECT_EQ(ProcMountTable::parse(QByteArray()), QStringList());
 }
 
 } // namespace

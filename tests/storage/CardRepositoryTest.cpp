@@ -42,6 +42,19 @@ protected:
 
     std::optional<Card> stored(const QString& id) { return await(database->fetchCard(id)); }
 
+    // A connection of its own on a cards table without the schema's checks, for rows they would refuse.
+    std::shared_ptr<SQLiteConnection> withoutChecks()
+    {
+        auto inspector = inspect();
+        inspector->execute(QStringLiteral(
+            "PRAGMA foreign_keys = OFF; DROP TABLE cards;"
+            "CREATE TABLE cards (id TEXT, bookmark BLOB, display_path TEXT, display_name TEXT, status TEXT,"
+            " priority TEXT, project_id TEXT, deadline INTEGER, sort_order REAL, is_missing INTEGER,"
+            " created_at INTEGER, status_changed_at INTEGER, last_seen_file_count INTEGER, finder_tag TEXT,"
+            " title TEXT, goal TEXT)"));
+        return inspector;
+    }
+
     // The identifiers and sort orders of one column, in order.
     QList<std::pair<QString, double>> column(CardStatus status)
     {
@@ -346,12 +359,7 @@ TEST_F(CardRepositoryTest, AMoveOfAMissingCardAndAWriteBackOfNothingOpenNoTransa
 TEST_F(CardRepositoryTest, AMalformedRowFailsTheReadWithItsRepositoryError)
 {
     // Rows the schema's checks would refuse, written into a table without them.
-    auto inspector = inspect();
-    inspector->execute(QStringLiteral(
-        "PRAGMA foreign_keys = OFF; DROP TABLE cards;"
-        "CREATE TABLE cards (id TEXT, bookmark BLOB, display_path TEXT, display_name TEXT, status TEXT, priority TEXT,"
-        " project_id TEXT, deadline INTEGER, sort_order REAL, is_missing INTEGER, created_at INTEGER,"
-        " status_changed_at INTEGER, last_seen_file_count INTEGER, finder_tag TEXT, title TEXT, goal TEXT)"));
+    auto inspector = withoutChecks();
     const QString insertSQL = QStringLiteral(
         "INSERT INTO cards VALUES (?, ?, '/p', 'p', ?, ?, NULL, NULL, ?, 0, 0, 0, NULL, NULL, NULL, NULL)");
     auto insertRow = [&](const QString& id, const SQLiteValue& bookmark, const SQLiteValue& status,
@@ -724,6 +732,123 @@ TEST_F(CardRepositoryTest, AReadIsReusedOnlyWhileNothingHasWritten)
         EXPECT_EQ(again, await(database->fetchCards())) << c.what;
         EXPECT_EQ(again.isSharedWith(read.cards), !c.write) << c.what;
     }
+}
+
+// A read given the cards known before gives what a read afresh gives, whatever changed since; the rows that hold
+// a known card are that card, and when every row holds the known card at its place, the list is the known one.
+TEST_F(CardRepositoryTest, AReadGivenTheKnownCardsIsAReadAfreshSharingWhatItHolds)
+{
+    QList<Card> cards;
+    for (int i = 0; i < 6; ++i)
+        cards.append(makeCard(QStringLiteral("CARD-%1").arg(i), allCases<CardStatus>()[i % 4], i));
+    cards[1].projectID = QStringLiteral("P");
+    cards[1].deadline = Timestamp::fromSecsSinceEpoch(1'800'000'000);
+    cards[2].title = QStringLiteral("caf\u00E9 \u2713");
+    cards[2].goal = QStringLiteral("A goal");
+    cards[3].finderTag = QStringLiteral("Plenko: Waiting");
+    cards[3].lastSeenFileCount = 12;
+    cards[4].isMissing = true;
+    cards[5].displayPath = QStringLiteral("/work/caf\u00E9/\uFEFFmark");
+    struct Case {
+        const char* what;
+        const char* sql; // none: nothing changes
+        bool logs = false;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", nullptr},
+        {"the last card's title", "UPDATE cards SET title = 'New' WHERE id = 'CARD-5'"},
+        {"the first card's path", "UPDATE cards SET display_path = '/work/elsewhere' WHERE id = 'CARD-0'"},
+        {"a card's bookmark", "UPDATE cards SET bookmark = x'01' WHERE id = 'CARD-2'"},
+        {"a card's project taken away", "UPDATE cards SET project_id = NULL WHERE id = 'CARD-1'"},
+        {"a card's count", "UPDATE cards SET last_seen_file_count = 13 WHERE id = 'CARD-3'"},
+        {"a card's flag", "UPDATE cards SET is_missing = 0 WHERE id = 'CARD-4'"},
+        {"a card inserted first",
+            "INSERT INTO cards SELECT 'NEW', bookmark, display_path, display_name, status, priority, NULL, NULL, -1,"
+            " 0, created_at, status_changed_at, NULL, NULL, NULL, NULL FROM cards WHERE id = 'CARD-0'"},
+        {"the first card deleted", "DELETE FROM cards WHERE id = 'CARD-0'"},
+        {"the last card deleted", "DELETE FROM cards WHERE id = 'CARD-5'"},
+        {"every card deleted", "DELETE FROM cards"},
+        {"a card moved to the end", "UPDATE cards SET sort_order = 10 WHERE id = 'CARD-1'"},
+        {"two cards swapped", "UPDATE cards SET sort_order = 5 - sort_order WHERE id IN ('CARD-0', 'CARD-5')"},
+        {"a deadline no date can show", "UPDATE cards SET deadline = 253402300800 WHERE id = 'CARD-1'", true},
+    };
+    inspect()->execute(QStringLiteral("INSERT INTO projects (id, name, color) VALUES ('P', 'P', '#8E8E93')"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        store(cards);
+        const QList<Card> known = await(database->readCards()).cards;
+        ASSERT_EQ(known, cards);
+        if (c.sql)
+            inspect()->execute(QString::fromUtf8(c.sql));
+        const QList<Card> afresh = await(database->fetchCards());
+        const test::LogCapture log("plenko.storage");
+        const QList<Card> read = await(database->readCards(known)).cards;
+        EXPECT_EQ(read, afresh);
+        EXPECT_EQ(read.isSharedWith(known), !c.sql);
+        EXPECT_EQ(log.contains({QStringLiteral("deadline")}), c.logs);
+        for (const Card& card : read) {
+            const auto same = std::find(known.begin(), known.end(), card);
+            if (same != known.end()) {
+                EXPECT_TRUE(card.id.isSharedWith(same->id)) << card.id.toStdString() << " is the known card";
+            }
+        }
+    }
+
+    // Known cards of another board, or none: a read afresh.
+    store(cards);
+    EXPECT_EQ(await(database->readCards({makeCard(QStringLiteral("OTHER"))})).cards, cards);
+    EXPECT_EQ(await(database->readCards({})).cards, cards);
+}
+
+// A row known as a good card that has since become malformed fails the read as a read afresh does.
+TEST_F(CardRepositoryTest, AKnownCardWhoseRowIsNowMalformedFailsTheRead)
+{
+    auto inspector = withoutChecks();
+    for (const char* fault : {"status = 'archived'", "priority = NULL", "bookmark = NULL"}) {
+        SCOPED_TRACE(fault);
+        inspector->execute(QStringLiteral(
+            "DELETE FROM cards; INSERT INTO cards VALUES"
+            " ('GOOD', x'01', '/p', 'p', 'waiting', 'now', NULL, NULL, 0, 0, 0, 0, NULL, NULL, NULL, NULL),"
+            " ('BAD', x'01', '/q', 'q', 'waiting', 'now', NULL, NULL, 1, 0, 0, 0, NULL, NULL, NULL, NULL),"
+            " ('LAST', x'01', '/r', 'r', 'waiting', 'now', NULL, NULL, 2, 0, 0, 0, NULL, NULL, NULL, NULL)"));
+        const QList<Card> known = await(database->readCards()).cards;
+        ASSERT_EQ(known.size(), 3);
+        inspector->execute(QStringLiteral("UPDATE cards SET %1 WHERE id = 'BAD'").arg(QString::fromUtf8(fault)));
+        const std::optional<QString> afresh = failureOf(database->fetchCards());
+        ASSERT_TRUE(afresh);
+        EXPECT_EQ(failureOf(database->readCards(known)), afresh);
+    }
+}
+
+// While nothing has written since the first read, the places found to need a write-back as the cards were
+// resolved stand for the comparison; once something has, the rows as stored now are compared.
+TEST_F(CardRepositoryTest, TheWriteBacksFoundAsTheCardsWereResolvedHoldOnlyWhileNothingHasWritten)
+{
+    const Card kept = makeCard(QStringLiteral("A"));
+    const Card renamed = makeCard(QStringLiteral("B"), CardStatus::notStarted, 1.0);
+    store({kept, renamed});
+    const auto resolutionOf = [](const Card& card, const QString& name) {
+        const QString path = QStringLiteral("/work/") + name;
+        return CardResolution {card.id, QUrl::fromLocalFile(path), Availability::available, name, path, std::nullopt,
+            std::nullopt, card.bookmark};
+    };
+    QHash<QString, CardResolution> resolutions {
+        {kept.id, resolutionOf(kept, kept.displayName)}, {renamed.id, resolutionOf(renamed, QStringLiteral("New"))}};
+
+    const CardRead read = await(database->readCards());
+    await(database->applyResolutions(resolutions, read, QList<qsizetype> {1}));
+    EXPECT_EQ(stored(renamed.id)->displayName, QStringLiteral("New"));
+    EXPECT_EQ(stored(kept.id), kept);
+    EXPECT_EQ(postCount(), 1);
+
+    // Another write since the read: the list (here claiming nothing) gives way to the rows as stored.
+    clearPosts();
+    const CardRead earlier = await(database->readCards());
+    resolutions[renamed.id] = resolutionOf(*stored(renamed.id), QStringLiteral("Newer"));
+    inspect()->execute(QStringLiteral("UPDATE cards SET priority = 'now' WHERE id = 'A'"));
+    await(database->applyResolutions(resolutions, earlier, QList<qsizetype> {}));
+    EXPECT_EQ(stored(renamed.id)->displayName, QStringLiteral("Newer"));
+    EXPECT_EQ(postCount(), 1);
 }
 
 // Another process may change a row between the load's first read and its write-back; the write-back compares

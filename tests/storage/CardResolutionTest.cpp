@@ -5,6 +5,7 @@
 #include "support/Printers.h"
 #include "support/TempDir.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -34,6 +35,31 @@ protected:
         card.displayPath = folder;
         card.displayName = QFileInfo(folder).fileName();
         return card;
+    }
+
+    // What happens to the folder of the i-th card of a board, by i % 50: renamed (1), deleted (2), a file put in
+    // its place (3), bytes that are no bookmark (4), moved into the trash (5); nothing otherwise.
+    void befall(qsizetype i, Card& card)
+    {
+        const QString folder = card.displayPath;
+        switch (i % 50) {
+        case 1:
+            ASSERT_TRUE(QDir().rename(folder, folder + QStringLiteral(" renamed")));
+            break;
+        case 2:
+            ASSERT_TRUE(QDir(folder).removeRecursively());
+            break;
+        case 3:
+            ASSERT_TRUE(QDir(folder).removeRecursively());
+            dir.writeFile(QDir(dir.path()).relativeFilePath(folder));
+            break;
+        case 4:
+            card.bookmark = "junk";
+            break;
+        case 5:
+            ASSERT_TRUE(QDir().rename(folder, dir.makeFolder(QStringLiteral("data/Trash/files")) + u'/' + card.id));
+            break;
+        }
     }
 };
 
@@ -277,25 +303,8 @@ TEST_F(CardResolutionTest, ResolvingInChunksGivesTheMapOfOneAfterAnother)
         const QString id = QString::number(i);
         const QString folder = dir.makeFolder(QStringLiteral("cards/") + id);
         Card card = cardFor(folder, id);
-        switch (i % 50) {
-        case 1:
-            ASSERT_TRUE(QDir().rename(folder, folder + QStringLiteral(" renamed")));
-            ++renamed;
-            break;
-        case 2:
-            ASSERT_TRUE(QDir(folder).removeRecursively());
-            break;
-        case 3:
-            ASSERT_TRUE(QDir(folder).removeRecursively());
-            dir.writeFile(QStringLiteral("cards/") + id);
-            break;
-        case 4:
-            card.bookmark = "junk";
-            break;
-        case 5:
-            ASSERT_TRUE(QDir().rename(folder, dir.makeFolder(QStringLiteral("data/Trash/files")) + u'/' + id));
-            break;
-        }
+        befall(i, card);
+        renamed += i % 50 == 1 ? 1 : 0;
         cards.append(card);
     }
     QHash<QString, CardResolution> oneAfterAnother;
@@ -311,6 +320,98 @@ TEST_F(CardResolutionTest, ResolvingInChunksGivesTheMapOfOneAfterAnother)
     EXPECT_EQ(resolved.value(QStringLiteral("55")).failure, CardResolution::inTrashText());
     // One reading serves every resolution; each bookmark made again reads the table for itself.
     EXPECT_EQ(fakes.mounts->reads, 1 + renamed);
+    EXPECT_EQ(fakes.openScopes(), 0);
+}
+
+// Given what the cards' folders were found to be before, resolving gives what resolving afresh gives, whatever
+// happened to a folder since: and where nothing did, it is the resolution before, sharing its data.
+TEST_F(CardResolutionTest, ResolvingWithTheResolutionsBeforeGivesWhatResolvingAfreshGives)
+{
+    const QString names[] = {QStringLiteral("50% off #1"), QStringLiteral("caf\u00E9 \u2713"),
+        QStringLiteral("\uFEFFmark"), QStringLiteral("a b?c")};
+    QList<Card> cards;
+    for (qsizetype i = 0; i < 3 * CardResolution::cardsPerChunk + 7; ++i) {
+        const QString id = QString::number(i);
+        const QString name = i % 50 == 9 ? names[(i / 50) % 4] : id;
+        cards.append(cardFor(dir.makeFolder(QStringLiteral("cards/") + name), id));
+    }
+    const QHash<QString, CardResolution> before = CardResolution::resolveAll(platform, cards);
+    const auto inspected = [&](const QHash<QString, CardResolution>& earlier) {
+        QList<int> asBefore(cards.size(), -1);
+        const auto inspect = [&](qsizetype i, const CardResolution& resolution, bool same) {
+            EXPECT_EQ(asBefore[i], -1) << "one call for each card";
+            EXPECT_EQ(resolution.cardID, cards.at(i).id);
+            asBefore[i] = same ? 1 : 0;
+        };
+        const QHash<QString, CardResolution> resolved = CardResolution::resolveAll(platform, cards, earlier, inspect);
+        for (qsizetype i = 0; i < cards.size(); ++i) {
+            const CardResolution* entry = earlier.contains(cards[i].id) ? &*earlier.constFind(cards[i].id) : nullptr;
+            EXPECT_EQ(asBefore[i], entry && *entry == resolved.value(cards[i].id) ? 1 : 0) << i;
+        }
+        return resolved;
+    };
+
+    // Nothing happened: the map before, and each card's texts are its own.
+    const QHash<QString, CardResolution> again = inspected(before);
+    EXPECT_TRUE(again.isSharedWith(before));
+    EXPECT_EQ(again, CardResolution::resolveAll(platform, cards));
+    EXPECT_TRUE(again.value(QStringLiteral("3")).displayPath.isSharedWith(cards[3].displayPath));
+    // A card more than before, or one fewer: the map of these cards.
+    QHash<QString, CardResolution> more = before;
+    more.insert(QStringLiteral("gone"), before.value(QStringLiteral("0")));
+    EXPECT_EQ(inspected(more), before);
+    QHash<QString, CardResolution> fewer = before;
+    fewer.remove(QStringLiteral("7"));
+    EXPECT_EQ(inspected(fewer), before);
+
+    for (qsizetype i = 0; i < cards.size(); ++i) {
+        Card& card = cards[i];
+        const QString folder = card.displayPath;
+        befall(i, card);
+        switch (i % 50) {
+        case 6:
+            // Relinked to another folder.
+            card.bookmark
+                = SecurityScopedBookmark::create(platform, urlOf(dir.makeFolder(card.id + QStringLiteral(" b"))));
+            break;
+        case 7:
+            // Stored with a path the bookmark does not lead to.
+            card.displayPath = dir.filePath(QStringLiteral("elsewhere/") + card.id);
+            break;
+        case 8:
+            // Renamed away and back: the resolution before was stale, this one is not.
+            ASSERT_TRUE(QDir().rename(folder, folder + QStringLiteral(" away")));
+            break;
+        }
+    }
+    const QHash<QString, CardResolution> staleBefore = CardResolution::resolveAll(platform, cards);
+    for (qsizetype i = 8; i < cards.size(); i += 50)
+        ASSERT_TRUE(QDir().rename(cards[i].displayPath + QStringLiteral(" away"), cards[i].displayPath));
+
+    QHash<QString, CardResolution> afresh;
+    for (const Card& card : cards)
+        afresh.insert(card.id, CardResolution::resolve(platform, card));
+    for (const auto* earlier : {&before, &staleBefore}) {
+        EXPECT_EQ(inspected(*earlier), afresh);
+        MountSnapshot mounts = platform.bookmarks->mountSnapshot();
+        for (const Card& card : cards) {
+            const CardResolution entry = earlier->value(card.id);
+            EXPECT_EQ(CardResolution::resolve(platform, card, mounts, &entry), afresh.value(card.id))
+                << card.id.toStdString();
+            // Another card's resolution before tells nothing about this one.
+            const CardResolution other = earlier->value(QStringLiteral("0"));
+            EXPECT_EQ(CardResolution::resolve(platform, card, mounts, &other), afresh.value(card.id))
+                << card.id.toStdString();
+        }
+    }
+
+    // The volume gone: every card is missing, as resolving afresh finds.
+    fakes.mounts->unmounted = {dir.path()};
+    afresh.clear();
+    for (const Card& card : cards)
+        afresh.insert(card.id, CardResolution::resolve(platform, card));
+    EXPECT_EQ(afresh.value(QStringLiteral("0")).availability, Availability::missing);
+    EXPECT_EQ(inspected(before), afresh);
     EXPECT_EQ(fakes.openScopes(), 0);
 }
 
@@ -340,6 +441,8 @@ TEST(LastPathComponent, IgnoresTrailingSlashes)
              {QStringLiteral("/a/b//"), QStringLiteral("b")},
              {QStringLiteral("/"), QStringLiteral("/")},
              {QStringLiteral("b"), QStringLiteral("b")},
-         })
+         }) {
         EXPECT_EQ(plenko::lastPathComponent(path), name) << path.toStdString();
+        EXPECT_EQ(plenko::lastPathComponentOf(path), name) << path.toStdString();
+    }
 }

@@ -98,6 +98,40 @@ TEST_F(SQLiteLayerTest, BindsEveryKindAndReadsItBackByTheColumnRules)
     EXPECT_FALSE(select.step());
 }
 
+// A column holds a value exactly when reading it gives that value; where the read alone tells a null text from
+// an empty one (NULL, an empty text or blob), the column is left to the read.
+TEST_F(SQLiteLayerTest, AColumnHoldsAValueExactlyWhenTheReadGivesIt)
+{
+    connection->execute(
+        QStringLiteral("INSERT INTO t (rowid, c, d) VALUES"
+                       " (1, 'plain', x'0102'), (2, 'caf\u00E9 \u2713', x''), (3, CAST(x'6361669F' AS TEXT), NULL),"
+                       " (4, CAST(x'EFBBBF6D61726B' AS TEXT), x'00'), (5, CAST(x'610062' AS TEXT), x'0102'),"
+                       " (6, '', NULL), (7, NULL, NULL)"));
+    SQLiteStatement select(*connection, QStringLiteral("SELECT c, d FROM t ORDER BY rowid"));
+    const QByteArray blobs[] = {QByteArray("\1\2", 2), QByteArray(1, '\0'), QByteArray(), QByteArray("\1\2\3", 3)};
+    int rows = 0;
+    while (select.step()) {
+        ++rows;
+        const std::optional<QString> read = select.optionalText(0);
+        const bool decides = !read || read->isEmpty();
+        QList<std::optional<QString>> candidates {std::nullopt, QString(), QStringLiteral(""), QStringLiteral("plain"),
+            QStringLiteral("plainer"), QStringLiteral("a")};
+        if (read)
+            candidates.append({*read, *read + u'x', read->chopped(std::min<qsizetype>(1, read->size()))});
+        for (const std::optional<QString>& candidate : candidates) {
+            SCOPED_TRACE(std::to_string(rows) + ": " + candidate.value_or(QStringLiteral("(none)")).toStdString());
+            if (candidate) {
+                EXPECT_EQ(select.holdsText(0, *candidate), !decides && select.requiredText(0) == *candidate);
+            }
+            EXPECT_EQ(select.holdsOptionalText(0, candidate), read ? !decides && read == candidate : !candidate);
+        }
+        const std::optional<QByteArray> data = select.columnData(1);
+        for (const QByteArray& blob : blobs)
+            EXPECT_EQ(select.holdsData(1, blob), data && !data->isEmpty() && *data == blob) << rows;
+    }
+    EXPECT_EQ(rows, 7);
+}
+
 TEST_F(SQLiteLayerTest, FlagsAreTrueOnlyForExactlyOne)
 {
     for (const auto& [stored, expected] :
