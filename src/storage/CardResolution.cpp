@@ -33,27 +33,6 @@ CardResolution stored(const Card& card, std::optional<QByteArray> refreshed, QSt
     return ids.size() == cards.size();
 }
 
-} // namespace
-
-QFuture<CardResolution> CardResolution::resolveInBackground(FilePlatform platform, Card card)
-{
-    auto resolveCard = [platform = std::move(platform), card = std::move(card)] { return resolve(platform, card); };
-    return QtConcurrent::run(std::move(resolveCard));
-}
-
-CardResolution CardResolution::resolve(const FilePlatform& platform, const Card& card)
-{
-    MountSnapshot mounts = platform.bookmarks->mountSnapshot();
-    return resolve(platform, card, mounts);
-}
-
-CardResolution CardResolution::resolve(const FilePlatform& platform, const Card& card, MountSnapshot& mounts)
-{
-    return resolve(platform, card, mounts, nullptr);
-}
-
-namespace {
-
 // text, sharing the data of the first of known that holds the same, else made.
 QString sharedText(QStringView text, std::initializer_list<const QString*> known)
 {
@@ -101,6 +80,23 @@ CardResolution probed(const FilePlatform& platform, const Card& card, const QUrl
 }
 
 } // namespace
+
+QFuture<CardResolution> CardResolution::resolveInBackground(FilePlatform platform, Card card)
+{
+    auto resolveCard = [platform = std::move(platform), card = std::move(card)] { return resolve(platform, card); };
+    return QtConcurrent::run(std::move(resolveCard));
+}
+
+CardResolution CardResolution::resolve(const FilePlatform& platform, const Card& card)
+{
+    MountSnapshot mounts = platform.bookmarks->mountSnapshot();
+    return resolve(platform, card, mounts);
+}
+
+CardResolution CardResolution::resolve(const FilePlatform& platform, const Card& card, MountSnapshot& mounts)
+{
+    return resolve(platform, card, mounts, nullptr);
+}
 
 CardResolution CardResolution::resolve(
     const FilePlatform& platform, const Card& card, MountSnapshot& mounts, const CardResolution* before)
