@@ -13,8 +13,18 @@ constexpr qint64 dueSoonDays = 7;
 
 QList<Card> BoardModel::cardsInColumn(CardStatus status, const ProjectFilter& lane) const
 {
-    // The cards are sorted as pointers and copied once, into a list of their number: a column of thousands
-    // would otherwise be copied as it grows and moved card by card as it is sorted.
+    // Copied once, into a list of their number: a column of thousands would otherwise be copied as it grows.
+    const std::vector<const Card*> shown = columnCards(status, lane);
+    QList<Card> column;
+    column.reserve(static_cast<qsizetype>(shown.size()));
+    for (const Card* card : shown)
+        column.append(*card);
+    return column;
+}
+
+std::vector<const Card*> BoardModel::columnCards(CardStatus status, const ProjectFilter& lane) const
+{
+    // Sorted as pointers: the cards themselves would be moved card by card.
     std::vector<const Card*> shown;
     for (const Card& card : fields.cards) {
         if (card.status == status && fields.filter.matches(card, fields.tagIDsByCard.value(card.id))
@@ -27,11 +37,7 @@ QList<Card> BoardModel::cardsInColumn(CardStatus status, const ProjectFilter& la
             return sortIndex(a->priority) < sortIndex(b->priority);
         return a->sortOrder < b->sortOrder;
     });
-    QList<Card> column;
-    column.reserve(static_cast<qsizetype>(shown.size()));
-    for (const Card* card : shown)
-        column.append(*card);
-    return column;
+    return shown;
 }
 
 QList<Swimlane> BoardModel::swimlanes() const

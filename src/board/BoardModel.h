@@ -35,6 +35,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace plenko {
 
@@ -158,6 +159,9 @@ public:
     // Column lists: recomputed from the fields on every call, filtered.
     // The cards of one status in one lane (any when the board is not grouped), in display order.
     QList<Card> cardsInColumn(CardStatus status, const ProjectFilter& lane = ProjectFilter::any()) const;
+    // The same as pointers into cards(), valid until the cards next change: a view that finds its column as it
+    // shows it need copy none of them.
+    std::vector<const Card*> columnCards(CardStatus status, const ProjectFilter& lane = ProjectFilter::any()) const;
     // One lane per project with a visible card, by project order, then the lane without a project.
     QList<Swimlane> swimlanes() const;
     // Cards not complete whose deadline is at most seven calendar days after now's day, or past; earliest

@@ -21,7 +21,7 @@ CardColumnModel::CardColumnModel(BoardModel& boardModel, CardStatus status, Proj
     , columnLane(std::move(lane))
 {
     if (board)
-        apply(readFaces(board->cardsInColumn(columnStatus, columnLane), true));
+        apply(readFaces(board->columnCards(columnStatus, columnLane), true));
 
     for (auto signal : {&BoardModel::cardsChanged, &BoardModel::filterChanged, &BoardModel::sortByPriorityChanged})
         connect(board, signal, this, &CardColumnModel::boardChanged);
@@ -133,10 +133,10 @@ Qt::ItemFlags CardColumnModel::flags(const QModelIndex& index) const
                                               : Qt::ItemIsEnabled | Qt::ItemIsDropEnabled;
 }
 
-CardFaceValues CardColumnModel::readFace(Card card) const
+CardFaceValues CardColumnModel::readFace(const Card& card) const
 {
     CardFaceValues face;
-    face.card = std::move(card);
+    face.card = card;
     face.project = board->project(face.card);
     face.tags = board->tagsForCard(face.card);
     const auto progress = board->checklistProgress().constFind(face.card.id);
@@ -150,27 +150,28 @@ CardFaceValues CardColumnModel::readFace(Card card) const
     return face;
 }
 
-bool CardColumnModel::showsAlready(const QList<Card>& cards) const
+bool CardColumnModel::showsAlready(const std::vector<const Card*>& cards) const
 {
-    if (cards.size() != cardCount())
+    if (static_cast<qsizetype>(cards.size()) != cardCount())
         return false;
-    for (qsizetype i = 0; i < cards.size(); ++i) {
-        if (!(row(i).card == cards.at(i)))
+    for (qsizetype i = 0; i < cardCount(); ++i) {
+        if (!(row(i).card == *cards[static_cast<std::size_t>(i)]))
             return false;
     }
     return true;
 }
 
-QList<CardFaceValues> CardColumnModel::readFaces(QList<Card> cards, bool anew) const
+QList<CardFaceValues> CardColumnModel::readFaces(const std::vector<const Card*>& cards, bool anew) const
 {
     QList<CardFaceValues> read;
-    read.reserve(cards.size());
-    for (Card& card : cards) {
+    read.reserve(static_cast<qsizetype>(cards.size()));
+    for (const Card* each : cards) {
+        const Card& card = *each;
         // While the projects, tags, checklists and resolutions stay as they were, a card shown before keeps
         // what it read of them; only its own values are read anew.
         const std::optional<int> shown = anew ? std::nullopt : rowOf(card.id);
         if (!shown) {
-            read.append(readFace(std::move(card)));
+            read.append(readFace(card));
             continue;
         }
         const CardFaceValues& before = row(*shown);
@@ -181,7 +182,7 @@ QList<CardFaceValues> CardColumnModel::readFaces(QList<Card> cards, bool anew) c
         CardFaceValues face = before;
         if (face.card.projectID != card.projectID)
             face.project = board->project(card);
-        face.card = std::move(card);
+        face.card = card;
         read.append(std::move(face));
     }
     return read;
@@ -204,11 +205,11 @@ void CardColumnModel::update()
     if (!board)
         return;
     const bool anew = std::exchange(sidesChanged, false);
-    QList<Card> cards = board->cardsInColumn(columnStatus, columnLane);
+    const std::vector<const Card*> cards = board->columnCards(columnStatus, columnLane);
     // A load that changed other columns leaves this one as it was: nothing to read, nothing to tell.
     if (!anew && showsAlready(cards))
         return;
-    apply(readFaces(std::move(cards), anew));
+    apply(readFaces(cards, anew));
     if (countBefore != cardCount()) {
         // The drop targets after the first change now ask for other positions. (Whether the last row is the
         // hint or the last target was told as it turned.)

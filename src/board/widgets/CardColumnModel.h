@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace plenko {
 
@@ -77,10 +78,10 @@ private:
 
     static QString keyFor(const CardFaceValues& face) { return face.card.id; }
     // The faces of these cards; with anew off, the cards shown keep what they read besides their own values.
-    QList<CardFaceValues> readFaces(QList<Card> cards, bool anew) const;
+    QList<CardFaceValues> readFaces(const std::vector<const Card*>& cards, bool anew) const;
     // Whether the column shows these very cards, in this order.
-    bool showsAlready(const QList<Card>& cards) const;
-    CardFaceValues readFace(Card card) const;
+    bool showsAlready(const std::vector<const Card*>& cards) const;
+    CardFaceValues readFace(const Card& card) const;
     // A change of the cards, their data or the view choices: taken at once, or when the load under
     // way has ended.
     void boardChanged();
