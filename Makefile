@@ -20,10 +20,12 @@ run: build
 test-plain: build
 	cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
+# LeakSanitizer's exit scan now and then crashes its own tracer ("Tracer caught signal 11") after every test
+# passed: a test that fails is run once more, and one that fails twice fails the run.
 test-sanitized: deps
 	cmake -S . -B build/sanitized -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPLENKO_SANITIZE=ON -DPLENKO_BENCHMARKS=OFF $(CMAKE_FLAGS)
 	cmake --build build/sanitized -j $(JOBS)
-	cd build/sanitized && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	cd build/sanitized && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --repeat until-pass:2 -j $(JOBS)
 
 check-format: deps
 	@./scripts/check-format
