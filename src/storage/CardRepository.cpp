@@ -92,20 +92,19 @@ QList<Card> fetchCards(SQLiteConnection& connection, const QList<Card>& known)
     bool asKnown = true;
     const auto holds = [&](qsizetype at) { return at < known.size() && rowHolds(statement, known.at(at)); };
     while (statement.step()) {
+        if (holds(next)) {
+            if (!asKnown)
+                cards.append(known.at(next));
+            next += 1;
+            continue;
+        }
         if (asKnown) {
-            if (holds(next)) {
-                ++next;
-                continue;
-            }
             asKnown = false;
             cards.reserve(expected);
             cards.append(known.first(next));
         }
         // A card that went leaves the next one a place early.
-        if (holds(next)) {
-            cards.append(known.at(next));
-            next += 1;
-        } else if (holds(next + 1)) {
+        if (holds(next + 1)) {
             cards.append(known.at(next + 1));
             next += 2;
         } else {
