@@ -32,14 +32,16 @@ Board boardOf(qsizetype count)
     return board;
 }
 
+// A change made to a loaded board before it is compared with the one shown.
+struct Change {
+    const char* what;
+    std::function<void(Board&)> change;
+};
+
 // Whatever the size, and whichever chunk holds the difference, the answer is the containers' own equality.
 TEST(ShownComparisonTest, AnswersAsTheContainersOwnEquality)
 {
-    struct Case {
-        const char* what;
-        std::function<void(Board&)> change;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<Change> cases = {
         {"nothing", [](Board&) {}},
         {"the last card's sort order", [](Board& b) { b.cards.last().sortOrder += 0.5; }},
         {"the first card's title", [](Board& b) { b.cards.first().title = QStringLiteral("Title"); }},
@@ -59,7 +61,7 @@ TEST(ShownComparisonTest, AnswersAsTheContainersOwnEquality)
     };
     for (const qsizetype count : {qsizetype(2), 3 * ShownComparison::cardsPerChunk + 5}) {
         const Board shown = boardOf(count);
-        for (const Case& c : cases) {
+        for (const Change& c : cases) {
             Board loaded = boardOf(count);
             c.change(loaded);
             const ShownComparison answer
@@ -76,11 +78,7 @@ TEST(ShownComparisonTest, AnswersAsTheContainersOwnEquality)
 // too; also for a read that gave back the shown list itself, and for cards that share an identifier.
 TEST(ShownComparisonTest, CardByCardAnswersAsTheContainersOwnEquality)
 {
-    struct Case {
-        const char* what;
-        std::function<void(Board&)> change;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<Change> cases = {
         {"nothing", [](Board&) {}},
         {"the last card's title", [](Board& b) { b.cards.last().title = QStringLiteral("Title"); }},
         {"the first resolution's name", [](Board& b) { b.resolutions[b.cards.first().id].displayName.append(u'x'); }},
@@ -99,7 +97,7 @@ TEST(ShownComparisonTest, CardByCardAnswersAsTheContainersOwnEquality)
     };
     for (const qsizetype count : {qsizetype(2), 3 * ShownComparison::cardsPerChunk + 5}) {
         const Board shown = boardOf(count);
-        for (const Case& c : cases) {
+        for (const Change& c : cases) {
             SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(count) + " cards");
             Board loaded = boardOf(count);
             c.change(loaded);
